@@ -1,5 +1,7 @@
 #include "foundation/Clock.h"
 
+#include "foundation/RunLoop.h"
+
 #include <atomic>
 #include <chrono>
 
@@ -44,8 +46,16 @@ std::shared_ptr<Clock> Clock::current() {
 }
 
 void Clock::setCurrent(std::shared_ptr<Clock> clock) {
-    std::lock_guard lock(clockMutex());
-    currentSlot() = clock ? std::move(clock) : system();
+    std::shared_ptr<Clock> previous, next;
+    {
+        std::lock_guard lock(clockMutex());
+        previous = currentSlot();
+        currentSlot() = clock ? std::move(clock) : system();
+        next = currentSlot();
+    }
+    // The clocks count uptime from different origins (a manual clock from 1,000 s, the system's
+    // from boot): work scheduled on one would otherwise run early or late on the other.
+    if (previous != next) RunLoop::main().shiftDeadlines(next->uptime() - previous->uptime());
 }
 
 Date ManualClock::now() const {

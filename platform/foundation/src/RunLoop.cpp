@@ -97,6 +97,21 @@ void RunLoop::cancel(Token token) {
     index_.erase(it);
 }
 
+void RunLoop::shiftDeadlines(double delta) {
+    if (delta == 0 || !std::isfinite(delta)) return;
+    {
+        std::lock_guard lock(mutex_);
+        std::map<Key, Work> shifted;
+        for (auto& [key, work] : items_) {
+            const Key moved{key.first + delta, key.second};
+            index_[key.second] = moved;
+            shifted.emplace(moved, std::move(work));
+        }
+        items_ = std::move(shifted);
+    }
+    notify();
+}
+
 std::size_t RunLoop::runDue() {
     const double now = Clock::current()->uptime();
     Token limit;

@@ -172,6 +172,28 @@ TEST_F(RunLoopTest, ManualClockSetMovesOnlyTheWallClock) {
     EXPECT_EQ(clock->uptime(), uptime + 3);
 }
 
+TEST_F(RunLoopTest, WaitingWorkKeepsItsDelayWhenTheClockIsSwapped) {
+    // The fixture's clock starts at 1,000 s of uptime, a freshly booted machine's is lower.
+    std::vector<std::string> ran;
+    {
+        ScopedManualClock inner(Date(0));
+        inner.clock().advance(5000);
+        loop.perform([&] { ran.push_back("due"); });
+        loop.scheduleAfter(2, [&] { ran.push_back("later"); });
+    }
+    loop.runUntilIdle();
+    EXPECT_EQ(ran, std::vector<std::string>{"due"}) << "due work stays due on the outer clock";
+    loop.advance(1.9);
+    EXPECT_EQ(ran.size(), 1u);
+    {
+        ScopedManualClock inner(Date(0));
+        loop.advance(0.05);
+        EXPECT_EQ(ran.size(), 1u) << "nor late on a clock that is behind";
+        loop.advance(0.1);
+    }
+    EXPECT_EQ(ran, (std::vector<std::string>{"due", "later"}));
+}
+
 TEST_F(RunLoopTest, RunUntilTakesAnUnboundedTimeout) {
     bool ran = false;
     loop.scheduleAfter(1.0, [&] { ran = true; });

@@ -65,6 +65,10 @@ public:
     // Once it returns, the previous driver is called no more and may be destroyed.
     void setDriver(RunLoopDriver* driver);
 
+    // Moves every deadline by `delta` seconds. The current clock calls it when it is swapped,
+    // so that waiting work keeps the delay it had left, measured on the new clock.
+    void shiftDeadlines(double delta);
+
 private:
     RunLoop() = default;
     struct Item {
