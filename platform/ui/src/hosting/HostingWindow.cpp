@@ -98,6 +98,7 @@ void HostingWindow::setDefaultSize(std::optional<graphics::CGSize> size) {
 }
 
 void HostingWindow::setToolbarStyle(WindowToolbarStyle style) {
+    if (environment_.get<WindowToolbarStyleKey>() == style) return;
     environment_.set<WindowToolbarStyleKey>(style);
     EnvironmentValues values = environment_;
     values.set<ColorSchemeKey>(colorScheme_);
