@@ -19,10 +19,16 @@
 #include "ui/WindowGroup.h"
 
 #include <string>
+#include <utility>
 
 namespace quoril {
 
 namespace {
+
+std::shared_ptr<store::ModelContainer>& preparedContainer() {
+    static std::shared_ptr<store::ModelContainer> container;
+    return container;
+}
 
 std::string applicationName() {
     const std::string* name = foundation::Bundle::main()->objectForInfoDictionaryKey("CFBundleName").string();
@@ -40,11 +46,16 @@ QuorilApp::QuorilApp() {
     modifierKeyManager = ModifierKeyManager::shared();
     selectionManager = SelectionManager::shared();
     selectedSettingsTab = SettingsTab::general;
-    sharedModelContainer = makeSharedModelContainer();
+    sharedModelContainer = std::exchange(preparedContainer(), nullptr);
+    if (!sharedModelContainer) sharedModelContainer = makeSharedModelContainer();
     dayChangeWatch = std::make_shared<DayChangeWatch>();
     foundation::DayChangeSource::shared().start();
     updaterController = std::make_shared<updater::SPUStandardUpdaterController>(
         true, std::weak_ptr<updater::UpdaterDelegate>(), std::weak_ptr<updater::UserDriverDelegate>());
+}
+
+void QuorilApp::prepare() {
+    preparedContainer() = makeSharedModelContainer();
 }
 
 void QuorilApp::scenePhaseChanged(ui::ScenePhase newPhase) const {

@@ -31,6 +31,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 using quoril::Item;
@@ -128,6 +129,17 @@ TEST_F(AppWiringTest, AFirstStartSeedsOneCollectionAndOpensTheListCentredWithinI
 
     window()->close();
     ASSERT_TRUE(settle([&] { return host->isTerminated(); })) << "closing the window ends the program";
+}
+
+TEST_F(AppWiringTest, AContainerPreparedOnAnotherThreadIsTakenByTheFirstApplicationValueOnly) {
+    std::thread([] { quoril::QuorilApp::prepare(); }).join();
+    const quoril::QuorilApp first;
+    const auto selected = quoril::SelectionManager::shared()->selectedCollection();
+    ASSERT_TRUE(selected);
+    EXPECT_EQ(selected->modelContext(), first.sharedModelContainer->mainContext());
+    const quoril::QuorilApp second;
+    EXPECT_NE(second.sharedModelContainer, first.sharedModelContainer);
+    EXPECT_EQ(stored().collections, std::vector<std::string>{"Quoril"}) << "seeded once";
 }
 
 TEST_F(AppWiringTest, AnotherSelectionShowsItsOwnGoals) {

@@ -36,14 +36,22 @@ private:
     std::thread thread_;
 };
 
+// An application value that has work to do before it is made, needing no Qt application:
+// A::prepare() runs on a thread of its own while the Qt application is made.
+template <class A>
+concept PreparedApp = requires { A::prepare(); };
+
 // The program's entry: makes the Qt application and the run-loop driver, the application
 // value A once, opens its first window and runs until the program ends. The desktop file name
 // is the bundle identifier.
 template <ui::App A> int runApp(int argc, char** argv) {
     avoidSessionBusAutolaunch();
     auto preparation = std::make_unique<StartPreparation>();
+    std::jthread appPreparation;
+    if constexpr (PreparedApp<A>) appPreparation = std::jthread([] { A::prepare(); });
     QApplication qt(argc, argv);
     preparation.reset();
+    if (appPreparation.joinable()) appPreparation.join();
     foundation::QtRunLoopDriver driver;
     terminateOnSignals();
     deferExtensionIcons();

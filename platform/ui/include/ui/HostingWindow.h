@@ -80,6 +80,8 @@ protected:
     // Qt moving the focus on (Tab in a hosted editor) moves the views' focus instead.
     bool focusNextPrevChild(bool next) override;
     void paintEvent(QPaintEvent* event) override;
+    // The views draw their own focus: taking the keyboard focus repaints nothing by itself.
+    void focusInEvent(QFocusEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 

@@ -265,6 +265,10 @@ void HostingWindow::paintEvent(QPaintEvent* event) {
     }
 }
 
+void HostingWindow::focusInEvent(QFocusEvent*) {
+    // Qt's default repaints the whole window, which every activation would cost a frame.
+}
+
 void HostingWindow::whenFirstFramePainted(std::function<void()> handler) {
     if (!handler) return;
     if (framePainted_)
