@@ -1,6 +1,7 @@
 #include "ui/Renderer.h"
 
 #include "IsolatedBounds.h"
+#include "ui/Blur.h"
 #include "ui/OffscreenLayer.h"
 
 #include "painting/LayerShortcuts.h"
@@ -157,6 +158,28 @@ bool paintsEachPixelOnce(const DisplayList& list) {
         return true;
     const auto* layer = std::get_if<DisplayList::Layer>(&item);
     return layer && layer->content && !layer->style.needsOffscreen() && paintsEachPixelOnce(*layer->content);
+}
+
+// Whether everything `list` paints lands source-over, each layer of it composited so too. What
+// is painted apart inside (a blur, a mask) stays apart; a drawing may paint any way it likes.
+bool compositesOverOnly(const DisplayList& list) {
+    return std::all_of(list.items().begin(), list.items().end(), [](const DisplayList::Item& item) {
+        if (std::holds_alternative<DisplayList::Draw>(item)) return false;
+        const auto* layer = std::get_if<DisplayList::Layer>(&item);
+        return !layer || (layer->style.blendMode == QPainter::CompositionMode_SourceOver &&
+                          (!layer->content || compositesOverOnly(*layer->content)));
+    });
+}
+
+// A group isolated only to keep its parts together, at full opacity and composited source-over,
+// whose parts all land source-over: painting them straight gives the same pixels within
+// rounding, since laying one over another does not depend on what lies beneath.
+bool isolatesNothing(const DisplayList::Layer& layer, const QPainter& painter) {
+    const auto& style = layer.style;
+    return style.isolated && style.opacity >= 1 && style.blendMode == QPainter::CompositionMode_SourceOver &&
+           !style.mask && !style.spreads() && !style.shader && style.colorFilters.empty() &&
+           painter.opacity() >= 1 && painter.compositionMode() == QPainter::CompositionMode_SourceOver &&
+           layer.content && compositesOverOnly(*layer.content);
 }
 
 // A colour matrix that keeps alpha and maps each straight colour whatever its alpha: applied to
@@ -339,6 +362,15 @@ void paintLayer(const DisplayList::Layer& layer, QPainter& painter) {
         return;
     }
     if (layer.style.spreads()) {
+        // A blur too slight to change a pixel needs no pixels apart for it.
+        if (!layer.style.shadow && layer.style.blurRadius > 0 &&
+            !blurChangesPixels(blurSigma(layer.style.blurRadius, OffscreenLayer::pixelScale(painter)))) {
+            DisplayList::Layer unblurred = layer;
+            unblurred.style.blurRadius = 0;
+            unblurred.style.blurOpaque = false;
+            paintLayer(unblurred, painter);
+            return;
+        }
         paintSpreadingLayer(layer, painter);
         return;
     }
@@ -370,7 +402,7 @@ void paintLayer(const DisplayList::Layer& layer, QPainter& painter) {
         paintBoundedMaskedLayer(bounded, painter);
         return;
     }
-    if (!layer.style.needsOffscreen()) {
+    if (!layer.style.needsOffscreen() || isolatesNothing(layer, painter)) {
         paintLayerInPlace(layer, painter);
         return;
     }
