@@ -216,11 +216,24 @@ void paintFilteredFill(const DisplayList& list, QPainter& painter, const std::ve
         return;
     }
     const auto& layer = std::get<DisplayList::Layer>(item);
-    painter.save();
-    painter.setTransform(layer.style.transform, true);
-    if (layer.style.clip) painter.setClipPath(*layer.style.clip, Qt::IntersectClip);
+    if (layer.style.clip) {
+        painter.save();
+        painter.setTransform(layer.style.transform, true);
+        painter.setClipPath(*layer.style.clip, Qt::IntersectClip);
+        paintFilteredFill(*layer.content, painter, filters);
+        painter.restore();
+        return;
+    }
+    // Only the transform changes on the way down: saving the whole painter costs more than the
+    // fill (see paintLayerInPlace).
+    if (layer.style.transform.isIdentity()) {
+        paintFilteredFill(*layer.content, painter, filters);
+        return;
+    }
+    const QTransform outer = painter.worldTransform();
+    painter.setWorldTransform(layer.style.transform, true);
     paintFilteredFill(*layer.content, painter, filters);
-    painter.restore();
+    painter.setWorldTransform(outer);
 }
 
 // Premultiplied pixels whose colour is the blurred colour but whose coverage is the
