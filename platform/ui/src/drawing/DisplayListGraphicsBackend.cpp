@@ -134,7 +134,9 @@ void DisplayListGraphicsBackend::draw(const GraphicsContext::Drawable& drawable,
     dots_->disqualify();
     flush();
     const QTransform place = placement.toQTransform();
-    DisplayList* list = target(*list_, state, place.mapRect(drawable.content->paintedBounds()), true);
+    // Where the drawing paints matters only to filters, which reach as far as it does.
+    const QRectF bounds = state.filters.empty() ? QRectF() : place.mapRect(drawable.content->paintedBounds());
+    DisplayList* list = target(*list_, state, bounds, true);
     DisplayList::LayerStyle style;
     style.transform = place;
     list->layer(std::move(style)) = *drawable.content;
@@ -166,9 +168,10 @@ void DisplayListGraphicsBackend::endLayer(GraphicsContextBackend& layer, const S
         return;
     }
     flush();
-    // The layer's draws carry their own transforms. Its list is moved: the layer is finished.
-    DisplayList& into = target(*list_, state, inner->list().paintedBounds(), false)->layer({});
-    into = inner->takeList();
+    // The layer's draws carry their own transforms, and paint as they would straight where the
+    // layer goes: its list is moved there (the layer is finished).
+    const QRectF bounds = state.filters.empty() ? QRectF() : inner->list().paintedBounds();
+    target(*list_, state, bounds, false)->append(inner->takeList());
 }
 
 void DisplayListGraphicsBackend::record(DisplayList& list, const std::vector<PendingFill>& fills) {

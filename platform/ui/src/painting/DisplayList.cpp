@@ -1,5 +1,7 @@
 #include "ui/DisplayList.h"
 
+#include <iterator>
+
 #include "IsolatedBounds.h"
 #include "painting/PaintedBounds.h"
 
@@ -62,6 +64,16 @@ DisplayList& DisplayList::layer(LayerStyle style) {
     DisplayList& inner = *content;
     items_.push_back(Layer{std::move(style), std::move(content)});
     return inner;
+}
+
+void DisplayList::append(DisplayList&& other) {
+    if (items_.empty()) {
+        items_ = std::move(other.items_);
+    } else {
+        items_.reserve(items_.size() + other.items_.size());
+        std::move(other.items_.begin(), other.items_.end(), std::back_inserter(items_));
+    }
+    other.items_.clear();
 }
 
 namespace {
