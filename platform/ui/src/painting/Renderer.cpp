@@ -106,6 +106,39 @@ void strokePath(QPainter& painter, const QPainterPath& path, const QPen& pen) {
         painter.strokePath(path, pen);
 }
 
+// Puts back the painter's opacity, composition mode and transform when it goes: all that painting
+// one layer in place changes, short of a clip. Saving the whole painter (needed for a clip) costs
+// more than many a small shape.
+class KeptPainterState {
+public:
+    KeptPainterState(QPainter& painter, bool clips)
+        : painter_(painter)
+        , saved_(clips)
+        , opacity_(painter.opacity())
+        , mode_(painter.compositionMode())
+        , world_(painter.worldTransform()) {
+        if (saved_) painter_.save();
+    }
+    ~KeptPainterState() {
+        if (saved_) {
+            painter_.restore();
+            return;
+        }
+        painter_.setWorldTransform(world_);
+        painter_.setCompositionMode(mode_);
+        painter_.setOpacity(opacity_);
+    }
+    KeptPainterState(const KeptPainterState&) = delete;
+    KeptPainterState& operator=(const KeptPainterState&) = delete;
+
+private:
+    QPainter& painter_;
+    bool saved_;
+    qreal opacity_;
+    QPainter::CompositionMode mode_;
+    QTransform world_;
+};
+
 void renderItems(const std::vector<DisplayList::Item>& items, QPainter& painter) {
     for (const auto& item : items)
         renderItem(item, painter);
@@ -422,11 +455,10 @@ void paintLayer(const DisplayList::Layer& layer, QPainter& painter) {
     const auto& style = layer.style;
     if (!style.mask) {
         if (style.colorFilters.empty() && !style.isolated && paintsEachPixelOnce(*layer.content)) {
-            painter.save();
+            const KeptPainterState kept(painter, bool(style.clip));
             painter.setOpacity(painter.opacity() * std::clamp<qreal>(style.opacity, 0, 1));
             painter.setCompositionMode(style.blendMode);
             paintLayerContent(layer, painter);
-            painter.restore();
             return;
         }
         // A solid fill under filters that only recolour it is painted in the filtered colour.
@@ -434,13 +466,12 @@ void paintLayer(const DisplayList::Layer& layer, QPainter& painter) {
             std::all_of(style.colorFilters.begin(), style.colorFilters.end(),
                         [](const ColorFilter& filter) { return mapsColourAlone(filter.matrix()); }) &&
             onlySolidFill(*layer.content)) {
-            painter.save();
+            const KeptPainterState kept(painter, bool(style.clip));
             painter.setOpacity(painter.opacity() * std::clamp<qreal>(style.opacity, 0, 1));
             painter.setCompositionMode(style.blendMode);
             painter.setTransform(style.transform, true);
             if (style.clip) painter.setClipPath(*style.clip, Qt::IntersectClip);
             paintFilteredFill(*layer.content, painter, style.colorFilters);
-            painter.restore();
             return;
         }
         // Only the pixels the content can reach are painted apart.
