@@ -5,6 +5,8 @@
 
 #include "foundation/Logger.h"
 
+#include <algorithm>
+
 namespace ui {
 
 namespace {
@@ -50,20 +52,32 @@ DisplayList* target(DisplayList& root, const GraphicsContextBackend::State& stat
         style.blendMode = compositionMode(state.blendMode).value_or(QPainter::CompositionMode_SourceOver);
         list = &list->layer(std::move(style));
     }
-    // Each filter works on what the filters before it made, which a blur has spread.
-    const auto filterGroups = groups(state.filters);
-    std::vector<QRectF> covered;
-    for (const auto& group : filterGroups) {
-        covered.push_back(bounds);
-        const qreal reach = 3 * group.blurRadius;
-        bounds.adjust(-reach, -reach, reach, reach);
-    }
-    for (std::size_t i = filterGroups.size(); i-- > 0;) {
+    // Colour filters alone share one layer over what the draw covers (a particle's tint, say).
+    const bool coloursOnly = std::all_of(state.filters.begin(), state.filters.end(),
+                                         [](const GraphicsContext::Filter& filter) { return bool(filter.color); });
+    if (!state.filters.empty() && coloursOnly) {
         DisplayList::LayerStyle style;
-        style.colorFilters = filterGroups[i].colors;
-        style.blurRadius = filterGroups[i].blurRadius;
-        style.bounds = covered[i];
+        style.colorFilters.reserve(state.filters.size());
+        for (const auto& filter : state.filters)
+            style.colorFilters.push_back(*filter.color);
+        style.bounds = bounds;
         list = &list->layer(std::move(style));
+    } else {
+        // Each filter works on what the filters before it made, which a blur has spread.
+        auto filterGroups = groups(state.filters);
+        std::vector<QRectF> covered;
+        for (const auto& group : filterGroups) {
+            covered.push_back(bounds);
+            const qreal reach = 3 * group.blurRadius;
+            bounds.adjust(-reach, -reach, reach, reach);
+        }
+        for (std::size_t i = filterGroups.size(); i-- > 0;) {
+            DisplayList::LayerStyle style;
+            style.colorFilters = std::move(filterGroups[i].colors);
+            style.blurRadius = filterGroups[i].blurRadius;
+            style.bounds = covered[i];
+            list = &list->layer(std::move(style));
+        }
     }
     if (state.clip) {
         DisplayList::LayerStyle style;
