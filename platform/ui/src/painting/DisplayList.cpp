@@ -70,8 +70,10 @@ void DisplayList::append(DisplayList&& other) {
     if (items_.empty()) {
         items_ = std::move(other.items_);
     } else {
-        items_.reserve(items_.size() + other.items_.size());
-        std::move(other.items_.begin(), other.items_.end(), std::back_inserter(items_));
+        // Left to grow as it does: reserving the exact size at each append would move every item
+        // each time.
+        items_.insert(items_.end(), std::make_move_iterator(other.items_.begin()),
+                      std::make_move_iterator(other.items_.end()));
     }
     other.items_.clear();
 }
