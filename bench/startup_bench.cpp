@@ -30,6 +30,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -136,8 +137,20 @@ bool painted(Display* display, Window window) {
     return varied;
 }
 
-struct Display_ {
+// The server resets when its last client goes, between two starts, and refuses connections
+// while it does: a refused connection is tried again for a while.
+Display* openDisplay() {
+    const auto deadline = Clock::now() + std::chrono::seconds(5);
     Display* display = XOpenDisplay(nullptr);
+    while (!display && Clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        display = XOpenDisplay(nullptr);
+    }
+    return display;
+}
+
+struct Display_ {
+    Display* display = openDisplay();
     Display_() {
         if (display) XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
     }
@@ -150,13 +163,26 @@ struct Display_ {
 std::optional<double> startOnce(const std::string& program, const std::string& name, bool withGoals, bool toFirstFrame,
                                 std::unique_ptr<Launched>* keep = nullptr) {
     Display_ x;
-    if (!x.display) return std::nullopt;
+    if (!x.display) {
+        std::fprintf(stderr, "startup_bench: no connection to the virtual screen\n");
+        return std::nullopt;
+    }
     XSync(x.display, False);
     const auto start = Clock::now();
     auto launched = launch(program, withGoals);
-    if (!launched) return std::nullopt;
+    if (!launched) {
+        std::fprintf(stderr, "startup_bench: no temporary folder for %s\n", program.c_str());
+        return std::nullopt;
+    }
     const auto window = waitForMap(x.display, name);
-    if (!window) return std::nullopt;
+    if (!window) {
+        int status = 0;
+        const bool ended = waitpid(launched->pid, &status, WNOHANG) == launched->pid;
+        if (ended) launched->pid = -1;
+        std::fprintf(stderr, "startup_bench: %s showed no window in 20 s (%s)\n", program.c_str(),
+                     !ended ? "still running" : WIFSIGNALED(status) ? strsignal(WTERMSIG(status)) : "it ended");
+        return std::nullopt;
+    }
     if (toFirstFrame) {
         const auto deadline = Clock::now() + std::chrono::seconds(20);
         while (!painted(x.display, *window) && Clock::now() < deadline)

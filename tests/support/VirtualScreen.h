@@ -54,7 +54,8 @@ protected:
         const auto xvfb = findProgram("Xvfb");
         if (!xvfb) GTEST_SKIP() << "Xvfb is not installed, so no window is shown on a screen";
         server_ = std::make_unique<testing_support::ChildProcess>(
-            *xvfb, std::vector<std::string>{"-displayfd", "1", "-screen", "0", screenSize_, "-nolisten", "tcp"});
+            *xvfb,
+            std::vector<std::string>{"-displayfd", "1", "-screen", "0", screenSize_, "-nolisten", "tcp", "-noreset"});
         ASSERT_TRUE(server_->isStarted());
         const auto line = server_->readLine(std::chrono::seconds(20));
         ASSERT_TRUE(line) << "Xvfb did not say which display it took";

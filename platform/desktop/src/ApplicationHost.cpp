@@ -16,6 +16,7 @@
 #include <QEvent>
 #include <QMetaObject>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -105,7 +106,23 @@ void ApplicationHost::scheduleRefresh() {
 void ApplicationHost::schedulePhases() {
     if (phasesScheduled_ || terminated_) return;
     phasesScheduled_ = true;
+    if (phasesHeld_) return;
     QMetaObject::invokeMethod(context_.get(), [this] { updatePhases(); }, Qt::QueuedConnection);
+}
+
+void ApplicationHost::holdPhasesUntilPainted(SceneWindow& window) {
+    phasesHeld_ = true;
+    window.hostingWindow().whenFirstFramePainted([this] { releasePhases(); });
+    constexpr int longestHoldMilliseconds = 500;
+    QTimer::singleShot(longestHoldMilliseconds, context_.get(), [this] { releasePhases(); });
+}
+
+void ApplicationHost::releasePhases() {
+    if (!phasesHeld_) return;
+    phasesHeld_ = false;
+    if (!phasesScheduled_) return;
+    phasesScheduled_ = false;
+    schedulePhases();
 }
 
 void ApplicationHost::refresh() {
@@ -205,6 +222,7 @@ SceneWindow* ApplicationHost::openWindow(std::optional<std::size_t> sceneIndex) 
     if (!sceneIndex || *sceneIndex >= scenes_.size() || scenes_[*sceneIndex].kind != ui::SceneKind::windowGroup)
         return nullptr;
     SceneWindow* window = makeWindow(*sceneIndex);
+    if (windows_.size() == 1) holdPhasesUntilPainted(*window);
     const auto position = scenes_[*sceneIndex].defaultPosition;
     if (position) window->placeOnScreen(*position);
     window->show();

@@ -18,7 +18,10 @@ SceneWindow::SceneWindow(std::size_t sceneIndex, const ui::SceneConfiguration& c
         menuBar_ = new QMenuBar(this);
         layout->setMenuBar(menuBar_);
     }
-    hosting_ = new ui::HostingWindow(std::move(content), {}, this);
+    // The style comes with the first update instead of costing a second one.
+    ui::EnvironmentValues environment;
+    environment.set<ui::WindowToolbarStyleKey>(configuration.toolbarStyle);
+    hosting_ = new ui::HostingWindow(std::move(content), std::move(environment), this);
     hosting_->setToolbarStyle(configuration.toolbarStyle);
     hosting_->setDefaultSize(configuration.defaultSize);
     layout->addWidget(hosting_);

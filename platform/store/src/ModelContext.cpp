@@ -18,6 +18,16 @@ namespace store {
 
 namespace {
 
+// Keys are unique across a store's tables. A file whose tables share one was written by some
+// other program; reading on would take one kind of model for another.
+const std::shared_ptr<PersistentModel>& checkedKind(const std::shared_ptr<PersistentModel>& model,
+                                                    const EntityDescription& entity, std::int64_t key) {
+    if (&model->entityDescription() != &entity)
+        throw StoreError(fmt::format("The store is damaged: key {} belongs to both {} and {}", key,
+                                     model->entityDescription().name, entity.name));
+    return model;
+}
+
 const foundation::Logger& logger() {
     static const foundation::Logger log("store", "ModelContext");
     return log;
@@ -481,7 +491,8 @@ std::shared_ptr<PersistentModel> ModelContext::materialize(const EntityDescripti
 
 std::shared_ptr<PersistentModel> ModelContext::modelWithKey(const EntityDescription& entity,
                                                             std::int64_t primaryKey) {
-    if (auto found = registered_.find(primaryKey); found != registered_.end()) return found->second;
+    if (auto found = registered_.find(primaryKey); found != registered_.end())
+        return checkedKind(found->second, entity, primaryKey);
     // Its own statement: the caller may be in the middle of reading rows of the same table.
     detail::Statement statement(store_->database(), store_->table(entity).selectByKey);
     statement.bindInteger(1, primaryKey);
@@ -508,7 +519,7 @@ std::vector<std::shared_ptr<PersistentModel>> ModelContext::fetchModels(const En
         while (statement.step()) {
             const std::int64_t key = statement.integer(0);
             if (auto found = registered_.find(key); found != registered_.end()) {
-                result.push_back(found->second);
+                result.push_back(checkedKind(found->second, entity, key));
             } else {
                 result.push_back(materialize(entity, key, &statement));
             }
@@ -580,7 +591,10 @@ void ModelContext::completeToMany(PersistentModel& owner, const RelationshipDesc
     // Materialising links each new member into this list through its to-one side.
     while (statement.step()) {
         const std::int64_t key = statement.integer(0);
-        if (!registered_.count(key)) materialize(destination, key, &statement);
+        if (auto found = registered_.find(key); found != registered_.end())
+            checkedKind(found->second, destination, key);
+        else
+            materialize(destination, key, &statement);
     }
     statement.reset();
     storage.loadedGeneration = generation_;

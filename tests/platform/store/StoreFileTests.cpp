@@ -337,4 +337,23 @@ TEST_F(StoreFileTest, AFileMissingAColumnIsAnErrorAndNothingIsDropped) {
     }
 }
 
+TEST_F(StoreFileTest, TablesSharingAKeyAreReportedAsDamageNotMistakenForEachOther) {
+    {
+        auto container = open();
+        auto folder = std::make_shared<Folder>("Inbox");
+        auto note = std::make_shared<Note>("Milk");
+        note->setFolder(folder);
+        container->mainContext()->insert(note);
+        container->mainContext()->save();
+    }
+    RawFile(file).execute("UPDATE Note SET pk = (SELECT pk FROM Folder)");
+    auto container = open();
+    const auto& context = container->mainContext();
+    const auto folders = context->fetch(FetchDescriptor<Folder>{});
+    ASSERT_EQ(folders.size(), 1u);
+    EXPECT_THROW(context->fetch(FetchDescriptor<Note>{}), store::StoreError);
+    EXPECT_THROW(folders.front()->notes(), store::StoreError);
+    EXPECT_EQ(folders.front()->title(), "Inbox");
+}
+
 } // namespace

@@ -66,6 +66,10 @@ private:
     void scheduleRefresh();
     void schedulePhases();
     void updatePhases();
+    // The first window's frame comes before the phase changes its showing causes: re-evaluating
+    // the content for them would delay it. Held until that frame is painted, or a while at most.
+    void holdPhasesUntilPainted(SceneWindow& window);
+    void releasePhases();
     void setApplicationPhase(foundation::ScenePhase phase);
     ui::View contentOf(std::size_t sceneIndex);
     // The application value's environment: the program's phase and the active window's
@@ -88,6 +92,7 @@ private:
     std::vector<SceneWindow*> windows_;
     bool refreshScheduled_ = false;
     bool phasesScheduled_ = false;
+    bool phasesHeld_ = false;
     bool terminated_ = false;
     bool started_ = false;
 };

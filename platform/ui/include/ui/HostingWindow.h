@@ -12,8 +12,10 @@
 #include <QColor>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace foundation {
 class UndoManager;
@@ -62,6 +64,9 @@ public:
 
     // Runs the pending update now rather than at the next turn of the event loop.
     void updateNow();
+    // Runs `handler` once, at the turn of the event loop after the first frame was painted
+    // (and handed to the screen); at the next turn when that frame is already out.
+    void whenFirstFramePainted(std::function<void()> handler);
     // What Edit ▸ Undo and Redo act on while no text editor has the focus: the undo manager
     // (UndoManagerKey) in effect at the view with the keyboard focus, else the outermost one
     // the content sets; none when the content sets none.
@@ -106,6 +111,8 @@ private:
     QSize idealSize_;
     std::optional<graphics::CGSize> defaultSize_;
     bool schemeApplied_ = false;
+    bool framePainted_ = false;
+    std::vector<std::function<void()>> firstFrameHandlers_;
     bool updateScheduled_ = false;
     std::unique_ptr<detail::AccessibilityBridge> accessibility_;
 };

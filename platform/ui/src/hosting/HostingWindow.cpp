@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace ui {
@@ -98,6 +99,7 @@ void HostingWindow::setDefaultSize(std::optional<graphics::CGSize> size) {
 }
 
 void HostingWindow::setToolbarStyle(WindowToolbarStyle style) {
+    if (environment_.get<WindowToolbarStyleKey>() == style) return;
     environment_.set<WindowToolbarStyleKey>(style);
     EnvironmentValues values = environment_;
     values.set<ColorSchemeKey>(colorScheme_);
@@ -255,6 +257,20 @@ void HostingWindow::paintEvent(QPaintEvent* event) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     ui::render(graph_.displayList(), painter);
+    if (!framePainted_) {
+        framePainted_ = true;
+        // Queued: the frame reaches the screen when this returns, before they run.
+        for (auto& handler : std::exchange(firstFrameHandlers_, {}))
+            QMetaObject::invokeMethod(this, std::move(handler), Qt::QueuedConnection);
+    }
+}
+
+void HostingWindow::whenFirstFramePainted(std::function<void()> handler) {
+    if (!handler) return;
+    if (framePainted_)
+        QMetaObject::invokeMethod(this, std::move(handler), Qt::QueuedConnection);
+    else
+        firstFrameHandlers_.push_back(std::move(handler));
 }
 
 } // namespace ui

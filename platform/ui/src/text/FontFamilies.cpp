@@ -46,21 +46,35 @@ std::vector<std::string> availableFontFamilies() {
     return families;
 }
 
-const std::string& systemFontFamily(Font::Design design) {
-    static std::once_flag once;
-    static std::array<std::string, 4> families;
-    std::call_once(once, [] {
-        const auto standard = resolvedFamily(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
+namespace {
+
+std::string familyOf(Font::Design design) {
+    switch (design) {
+    case Font::Design::serif: {
         QFont serif;
         serif.setFamilies({"serif"});
         serif.setStyleHint(QFont::Serif);
-        families[int(Font::Design::defaultDesign)] = standard;
-        families[int(Font::Design::serif)] = resolvedFamily(serif);
-        families[int(Font::Design::rounded)] = roundedFamily(standard);
-        families[int(Font::Design::monospaced)] =
-            resolvedFamily(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    });
-    return families[int(design)];
+        return resolvedFamily(serif);
+    }
+    case Font::Design::rounded:
+        return roundedFamily(systemFontFamily(Font::Design::defaultDesign));
+    case Font::Design::monospaced:
+        return resolvedFamily(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    case Font::Design::defaultDesign:
+        break;
+    }
+    return resolvedFamily(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
+}
+
+} // namespace
+
+const std::string& systemFontFamily(Font::Design design) {
+    // Each on first use: resolving a family loads a font, milliseconds at start-up.
+    static std::array<std::once_flag, 4> once;
+    static std::array<std::string, 4> families;
+    const auto i = std::size_t(design);
+    std::call_once(once[i], [&] { families[i] = familyOf(design); });
+    return families[i];
 }
 
 namespace {

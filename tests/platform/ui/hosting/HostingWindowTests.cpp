@@ -78,6 +78,23 @@ TEST(HostingWindowTest, RepaintsWhenWorkOnTheMainQueueChangesState) {
     EXPECT_TRUE(pollEvents([&] { return window.size() == QSize(60, 20); }));
 }
 
+TEST(HostingWindowTest, RunsFirstFrameHandlersOnceAfterThatFrameIsPainted) {
+    ui::HostingWindow window(box(40, 40));
+    int early = 0, late = 0;
+    window.whenFirstFramePainted([&] { ++early; });
+    window.show();
+    window.repaint(); // painted now, the handler only queued
+    EXPECT_EQ(early, 0);
+    EXPECT_TRUE(pollEvents([&] { return early == 1; }));
+    window.whenFirstFramePainted([&] { ++late; });
+    EXPECT_EQ(late, 0);
+    EXPECT_TRUE(pollEvents([&] { return late == 1; }));
+    window.repaint();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(early, 1);
+    EXPECT_EQ(late, 1);
+}
+
 TEST(HostingWindowTest, HostsWidgetsAtTheirFrames) {
     Swatch swatch;
     ui::HostingWindow window(ui::VStack({box(40, 30), ui::View(swatch)}).padding(10));
