@@ -23,6 +23,7 @@ enum class AnimatedEffect {
     layout, // the element lays out and paints again (built-in attributes)
     body,   // the element's body runs again (custom Animatable modifiers), with no transaction
     paint,  // the tree is placed and painted again; what the element measured stays valid
+    repaint, // only painted again: the value is read while painting and changes no geometry
 };
 
 // The element-side half of an animated attribute: frames from the graph's clock while it runs,

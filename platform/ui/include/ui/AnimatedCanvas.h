@@ -57,7 +57,7 @@ private:
         bool isLeaf() const override { return true; }
 
         void update(Element& element) const override {
-            element.animatedAttribute(attribute, value_, detail::AnimatedEffect::paint)
+            element.animatedAttribute(attribute, value_, detail::AnimatedEffect::repaint)
                 .setTarget(value_, element.transaction());
         }
         graphics::CGSize sizeThatFits(Element&, const ProposedViewSize& proposal) const override {

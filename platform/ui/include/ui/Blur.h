@@ -24,6 +24,11 @@ int blurReach(double sigma);
 // Gaussian to within a few levels in time that does not grow with the radius.
 void gaussianBlur(QImage& image, double sigma);
 
+// Whether a blur of `sigma` changes any 8-bit pixel at all. A sigma this small puts so little
+// weight off the centre tap that every pass rounds each byte back to itself, so callers may skip
+// the pixels apart that a blur would need.
+bool blurChangesPixels(double sigma);
+
 // Whether gaussianBlur takes the true kernel for `sigma`; if not, the half-widths of its box
 // passes, which alone decide what the passes make of an image.
 bool blursWithKernel(double sigma);

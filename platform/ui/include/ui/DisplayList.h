@@ -93,6 +93,8 @@ public:
     }
     // Starts a layer; what is recorded into the returned list is painted inside it.
     DisplayList& layer(LayerStyle style);
+    // Moves `other`'s items to the end of this list, as if recorded here.
+    void append(DisplayList&& other);
 
     const std::vector<Item>& items() const { return items_; }
     // Where the items may paint, in the list's coordinates: never smaller than what they paint

@@ -105,6 +105,12 @@ public:
     // Marks this element and those above it as changed, so that what they measured, placed
     // and painted is worked out again rather than kept from an earlier frame.
     void noteChange();
+    // Marks this element and those above it as painting differently while everything they
+    // measured and placed holds (a drawing that reads a value as it paints): only what they
+    // painted is worked out again.
+    void noteRepaint();
+    // The same for everything below this element as well.
+    void noteRepaintWithin();
     // For nodes whose placement reads where they are on screen, not only their size (what
     // scrolls into sight, global geometry): their placement is then always worked out again
     // instead of moved along with their container.
@@ -330,6 +336,8 @@ private:
     bool collectReadsElements_ = true;
     // Where the subtree last painted in full, for clipping containers to pass it by while it
     // lies out of sight: relative to frame_ at that time.
+    // The last repaint below (noteRepaint); painting keeps results while neither stamp moves.
+    std::uint64_t repaintStamp_ = 0;
     mutable std::uint64_t paintedStamp_ = kNoStamp;
     mutable graphics::CGRect paintedExtent_ = graphics::CGRect::null();
     mutable graphics::CGPoint paintedOrigin_;

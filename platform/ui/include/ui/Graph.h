@@ -145,7 +145,11 @@ private:
     std::shared_ptr<const ViewNode> pendingRoot_;
     graphics::CGSize size_;
     EnvironmentValues environment_;
-    std::set<Element*> dirty_;
+    // Shallowest first (then by address), so that ancestors update before what they reach.
+    struct ShallowerFirst {
+        bool operator()(const Element* a, const Element* b) const;
+    };
+    std::set<Element*, ShallowerFirst> dirty_;
     std::set<Element*> ghostHolders_;
     std::vector<std::function<void()>> actions_;
     std::vector<graphics::CGRect> visibleRects_;

@@ -121,6 +121,10 @@ public:
     virtual void update(Element& element) const;
     // Whether an unchanged description with an unchanged environment can skip its subtree.
     virtual bool isEqual(const ViewNode&) const { return false; }
+    // Whether re-evaluating the element with this same node changes nothing it measured or
+    // placed itself: all of that comes from its children, which mark themselves changed as they
+    // update. Such an element is not marked changed for the re-evaluation alone.
+    virtual bool resultsFollowChildren() const { return false; }
     // How this node changes the transaction of every update below it, whatever caused it.
     virtual void transformTransaction(const Element&, Transaction&) const {}
     // A transparent node stands for its children in a container (groups, custom views, ...).

@@ -5,6 +5,8 @@
 
 #include "foundation/Logger.h"
 
+#include <algorithm>
+
 namespace ui {
 
 namespace {
@@ -50,20 +52,32 @@ DisplayList* target(DisplayList& root, const GraphicsContextBackend::State& stat
         style.blendMode = compositionMode(state.blendMode).value_or(QPainter::CompositionMode_SourceOver);
         list = &list->layer(std::move(style));
     }
-    // Each filter works on what the filters before it made, which a blur has spread.
-    const auto filterGroups = groups(state.filters);
-    std::vector<QRectF> covered;
-    for (const auto& group : filterGroups) {
-        covered.push_back(bounds);
-        const qreal reach = 3 * group.blurRadius;
-        bounds.adjust(-reach, -reach, reach, reach);
-    }
-    for (std::size_t i = filterGroups.size(); i-- > 0;) {
+    // Colour filters alone share one layer over what the draw covers (a particle's tint, say).
+    const bool coloursOnly = std::all_of(state.filters.begin(), state.filters.end(),
+                                         [](const GraphicsContext::Filter& filter) { return bool(filter.color); });
+    if (!state.filters.empty() && coloursOnly) {
         DisplayList::LayerStyle style;
-        style.colorFilters = filterGroups[i].colors;
-        style.blurRadius = filterGroups[i].blurRadius;
-        style.bounds = covered[i];
+        style.colorFilters.reserve(state.filters.size());
+        for (const auto& filter : state.filters)
+            style.colorFilters.push_back(*filter.color);
+        style.bounds = bounds;
         list = &list->layer(std::move(style));
+    } else {
+        // Each filter works on what the filters before it made, which a blur has spread.
+        auto filterGroups = groups(state.filters);
+        std::vector<QRectF> covered;
+        for (const auto& group : filterGroups) {
+            covered.push_back(bounds);
+            const qreal reach = 3 * group.blurRadius;
+            bounds.adjust(-reach, -reach, reach, reach);
+        }
+        for (std::size_t i = filterGroups.size(); i-- > 0;) {
+            DisplayList::LayerStyle style;
+            style.colorFilters = std::move(filterGroups[i].colors);
+            style.blurRadius = filterGroups[i].blurRadius;
+            style.bounds = covered[i];
+            list = &list->layer(std::move(style));
+        }
     }
     if (state.clip) {
         DisplayList::LayerStyle style;
@@ -134,7 +148,9 @@ void DisplayListGraphicsBackend::draw(const GraphicsContext::Drawable& drawable,
     dots_->disqualify();
     flush();
     const QTransform place = placement.toQTransform();
-    DisplayList* list = target(*list_, state, place.mapRect(drawable.content->paintedBounds()), true);
+    // Where the drawing paints matters only to filters, which reach as far as it does.
+    const QRectF bounds = state.filters.empty() ? QRectF() : place.mapRect(drawable.content->paintedBounds());
+    DisplayList* list = target(*list_, state, bounds, true);
     DisplayList::LayerStyle style;
     style.transform = place;
     list->layer(std::move(style)) = *drawable.content;
@@ -166,9 +182,10 @@ void DisplayListGraphicsBackend::endLayer(GraphicsContextBackend& layer, const S
         return;
     }
     flush();
-    // The layer's draws carry their own transforms. Its list is moved: the layer is finished.
-    DisplayList& into = target(*list_, state, inner->list().paintedBounds(), false)->layer({});
-    into = inner->takeList();
+    // The layer's draws carry their own transforms, and paint as they would straight where the
+    // layer goes: its list is moved there (the layer is finished).
+    const QRectF bounds = state.filters.empty() ? QRectF() : inner->list().paintedBounds();
+    target(*list_, state, bounds, false)->append(inner->takeList());
 }
 
 void DisplayListGraphicsBackend::record(DisplayList& list, const std::vector<PendingFill>& fills) {

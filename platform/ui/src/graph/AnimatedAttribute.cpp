@@ -25,6 +25,10 @@ void AttributeAnimation::presentedValueChanged() {
         element_->noteChange();
         element_->graph().requestLayout();
         break;
+    case AnimatedEffect::repaint:
+        element_->noteRepaint();
+        element_->graph().requestLayout();
+        break;
     }
 }
 

@@ -95,6 +95,28 @@ void Element::noteChange() {
         e->changeStamp_ = stamp;
 }
 
+void Element::noteRepaint() {
+    const auto stamp = graph_.nextChangeStamp();
+    for (Element* e = this; e; e = e->parent_)
+        e->repaintStamp_ = stamp;
+}
+
+void Element::noteRepaintWithin() {
+    noteRepaint();
+    const auto stamp = repaintStamp_;
+    const auto mark = [stamp](auto& self, Element& element) -> void {
+        for (auto& child : element.children_) {
+            child->repaintStamp_ = stamp;
+            self(self, *child);
+        }
+        for (auto& ghost : element.ghosts_) {
+            ghost.element->repaintStamp_ = stamp;
+            self(self, *ghost.element);
+        }
+    };
+    mark(mark, *this);
+}
+
 void Element::notePositionDependent() {
     readsPosition_ = true;
     for (Element* e = this; e && !e->positionDependent_; e = e->parent_)
@@ -131,7 +153,9 @@ void Element::update(std::shared_ptr<const ViewNode> node, const EnvironmentValu
     if (sameNode && sameEnvironment && !dirty_ && !fresh_) return;
     // A node alike the last leaves what was worked out from it valid: what changes below marks
     // itself changed as its children update.
-    const bool keepsResults = sameEnvironment && !dirty_ && !fresh_ && detail::alike(*node, *node_);
+    const bool keepsResults =
+        sameEnvironment && !fresh_ &&
+        (dirty_ ? sameNode && node_->resultsFollowChildren() : detail::alike(*node, *node_));
     if (!keepsResults) noteChange();
     nodeChanged_ = !sameNode;
     environmentChanged_ = !sameEnvironment;
@@ -606,7 +630,7 @@ void Element::render(DisplayList& list) const {
     }
     // Inside a clipping container: a subtree that has not changed since it last painted in full
     // paints the same, moved with its frame, and is passed by while that lies out of the clip.
-    const auto stamp = cacheStamp();
+    const auto stamp = std::max(cacheStamp(), repaintStamp_);
     if (paintedStamp_ == stamp && !positionDependent_) {
         if (paintedExtent_.isNull()) return;
         const auto shown =

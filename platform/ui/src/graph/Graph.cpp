@@ -97,6 +97,11 @@ bool Graph::needsUpdate() const {
     return !dirty_.empty() || needsLayout_ || !actions_.empty();
 }
 
+bool Graph::ShallowerFirst::operator()(const Element* a, const Element* b) const {
+    if (a->depth() != b->depth()) return a->depth() < b->depth();
+    return std::less<const Element*>()(a, b);
+}
+
 void Graph::invalidate(Element& element) {
     forgetDisplayList();
     if (!root_) return;
@@ -184,9 +189,7 @@ bool Graph::evaluateDirty() {
             break;
         }
         // Ancestors first: their update reaches the invalidated descendants too.
-        auto it = std::min_element(dirty_.begin(), dirty_.end(), [](const Element* a, const Element* b) {
-            return a->depth() < b->depth();
-        });
+        auto it = dirty_.begin();
         Element* element = *it;
         dirty_.erase(it);
         if (element == root_.get()) {

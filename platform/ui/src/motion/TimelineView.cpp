@@ -74,9 +74,14 @@ public:
         , content_(std::move(content)) {}
     std::string_view typeName() const override { return "TimelineView"; }
     bool isTransparent() const override { return true; }
+    // A new entry re-evaluates the content; only what that changes is laid out again.
+    bool resultsFollowChildren() const override { return true; }
 
     void update(Element& element) const override {
         auto state = timelineState(element);
+        // The content may read, as it paints, what its entry moved on (a simulation stepped in
+        // place): it paints anew even where its views come out the same.
+        element.noteRepaintWithin();
         state->schedule = schedule_;
         if (!state->started) {
             state->started = true;

@@ -366,8 +366,22 @@ int blurReach(double sigma) {
     return static_cast<int>(std::ceil(3 * std::min(sigma, 1e6)));
 }
 
+bool blurChangesPixels(double sigma) {
+    if (!blurs(sigma)) return false;
+    if (sigma > kernelLimit) return true;
+    int reach = blurReach(sigma);
+    const auto k = kernel(sigma, reach);
+    // A pass gives round(centre + sum of w * (tap - centre)) in 16-bit fixed point; while the
+    // taps off the centre weigh under half a level over the whole byte range, that is the
+    // centre again.
+    std::uint32_t off = 0;
+    for (int d = 0; d < int(k.size()); ++d)
+        if (d != reach) off += k[d];
+    return off * 255 >= (1u << 15);
+}
+
 void gaussianBlurWithKernel(QImage& image, double sigma) {
-    if (!blurs(sigma) || image.isNull()) return;
+    if (!blurChangesPixels(sigma) || image.isNull()) return;
     const int bpp = prepare(image);
     int reach = std::min(blurReach(sigma), std::max(image.width(), image.height()));
     const auto k = kernel(sigma, reach);

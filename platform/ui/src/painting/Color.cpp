@@ -141,11 +141,22 @@ float Color::Resolved::blue() const {
 }
 
 QColor Color::Resolved::toQColor() const {
-    // Drawings fill with a few colours many times over; their conversions to display sRGB are kept.
-    thread_local detail::RecentFew<std::array<float, 4>, QColor, 8> recent;
-    const std::array<float, 4> key{linearRed, linearGreen, linearBlue, opacity};
-    if (const auto* found = recent.find(key)) return *found;
-    return recent.insert(key, cgColor().toQColor());
+    const bool finite = std::isfinite(linearRed) && std::isfinite(linearGreen) && std::isfinite(linearBlue) &&
+                        std::isfinite(opacity);
+    if (!finite) return cgColor().toQColor();
+    // Drawings fill with a few colours many times over, often at many opacities (a fading
+    // gradient); the conversions of their colour to display sRGB are kept, and the opacity,
+    // which a conversion passes through, is put back.
+    thread_local detail::RecentFew<std::array<float, 3>, std::array<float, 3>, 8> recent;
+    const std::array<float, 3> key{linearRed, linearGreen, linearBlue};
+    const auto* display = recent.find(key);
+    if (!display) {
+        Resolved opaque = *this;
+        opaque.opacity = 1;
+        const auto c = opaque.cgColor().converted(spaceNamed(graphics::kCGColorSpaceSRGB)).components();
+        display = &recent.insert(key, {float(c[0]), float(c[1]), float(c[2])});
+    }
+    return QColor::fromRgbF((*display)[0], (*display)[1], (*display)[2], std::clamp(opacity, 0.0f, 1.0f));
 }
 
 void to_json(nlohmann::json& json, const Color::Resolved& resolved) {
@@ -277,10 +288,22 @@ Color::Resolved Color::resolve(const StyleContext& context) const {
                        std::memcmp(values.data(), other.values.data(), sizeof values) == 0;
             }
         };
+        // The opacity passes through a conversion as it is, so the colour alone is the key.
+        const std::span<const CGFloat> components(values_.data(), std::size_t(count_) + 1);
+        if (!std::all_of(components.begin(), components.end(), [](CGFloat v) { return std::isfinite(v); }))
+            return resolvedFrom(makeCGColor());
         thread_local detail::RecentFew<Key, Resolved, 8> recent;
-        const Key key{space_, count_, values_};
-        if (const auto* found = recent.find(key)) return *found;
-        return recent.insert(key, resolvedFrom(makeCGColor()));
+        Key key{space_, count_, values_};
+        key.values[count_] = 1;
+        const Resolved* found = recent.find(key);
+        if (!found) {
+            Color opaque = *this;
+            opaque.values_[count_] = 1;
+            found = &recent.insert(key, resolvedFrom(opaque.makeCGColor()));
+        }
+        Resolved result = *found;
+        result.opacity = float(values_[count_]);
+        return result;
     }
     case Kind::system: {
         const auto& entry = detail::systemColorTable[system_];

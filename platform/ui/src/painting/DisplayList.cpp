@@ -1,5 +1,7 @@
 #include "ui/DisplayList.h"
 
+#include <iterator>
+
 #include "IsolatedBounds.h"
 #include "painting/PaintedBounds.h"
 
@@ -62,6 +64,18 @@ DisplayList& DisplayList::layer(LayerStyle style) {
     DisplayList& inner = *content;
     items_.push_back(Layer{std::move(style), std::move(content)});
     return inner;
+}
+
+void DisplayList::append(DisplayList&& other) {
+    if (items_.empty()) {
+        items_ = std::move(other.items_);
+    } else {
+        // Left to grow as it does: reserving the exact size at each append would move every item
+        // each time.
+        items_.insert(items_.end(), std::make_move_iterator(other.items_.begin()),
+                      std::make_move_iterator(other.items_.end()));
+    }
+    other.items_.clear();
 }
 
 namespace {

@@ -52,6 +52,10 @@ QTransform OffscreenLayer::surfaceTransform(const QPainter& painter) {
     return toDevice * QTransform::fromTranslate(-rest.dx(), -rest.dy());
 }
 
+double OffscreenLayer::pixelScale(const QPainter& painter) {
+    return stretch(surfaceTransform(painter));
+}
+
 OffscreenLayer::OffscreenLayer(QPainter& target, const QRectF& bounds, double margin)
     : target_(target) {
     if (!target.isActive()) return;

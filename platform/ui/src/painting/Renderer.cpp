@@ -1,6 +1,7 @@
 #include "ui/Renderer.h"
 
 #include "IsolatedBounds.h"
+#include "ui/Blur.h"
 #include "ui/OffscreenLayer.h"
 
 #include "painting/LayerShortcuts.h"
@@ -105,6 +106,39 @@ void strokePath(QPainter& painter, const QPainterPath& path, const QPen& pen) {
         painter.strokePath(path, pen);
 }
 
+// Puts back the painter's opacity, composition mode and transform when it goes: all that painting
+// one layer in place changes, short of a clip. Saving the whole painter (needed for a clip) costs
+// more than many a small shape.
+class KeptPainterState {
+public:
+    KeptPainterState(QPainter& painter, bool clips)
+        : painter_(painter)
+        , saved_(clips)
+        , opacity_(painter.opacity())
+        , mode_(painter.compositionMode())
+        , world_(painter.worldTransform()) {
+        if (saved_) painter_.save();
+    }
+    ~KeptPainterState() {
+        if (saved_) {
+            painter_.restore();
+            return;
+        }
+        painter_.setWorldTransform(world_);
+        painter_.setCompositionMode(mode_);
+        painter_.setOpacity(opacity_);
+    }
+    KeptPainterState(const KeptPainterState&) = delete;
+    KeptPainterState& operator=(const KeptPainterState&) = delete;
+
+private:
+    QPainter& painter_;
+    bool saved_;
+    qreal opacity_;
+    QPainter::CompositionMode mode_;
+    QTransform world_;
+};
+
 void renderItems(const std::vector<DisplayList::Item>& items, QPainter& painter) {
     for (const auto& item : items)
         renderItem(item, painter);
@@ -159,6 +193,28 @@ bool paintsEachPixelOnce(const DisplayList& list) {
     return layer && layer->content && !layer->style.needsOffscreen() && paintsEachPixelOnce(*layer->content);
 }
 
+// Whether everything `list` paints lands source-over, each layer of it composited so too. What
+// is painted apart inside (a blur, a mask) stays apart; a drawing may paint any way it likes.
+bool compositesOverOnly(const DisplayList& list) {
+    return std::all_of(list.items().begin(), list.items().end(), [](const DisplayList::Item& item) {
+        if (std::holds_alternative<DisplayList::Draw>(item)) return false;
+        const auto* layer = std::get_if<DisplayList::Layer>(&item);
+        return !layer || (layer->style.blendMode == QPainter::CompositionMode_SourceOver &&
+                          (!layer->content || compositesOverOnly(*layer->content)));
+    });
+}
+
+// A group isolated only to keep its parts together, at full opacity and composited source-over,
+// whose parts all land source-over: painting them straight gives the same pixels within
+// rounding, since laying one over another does not depend on what lies beneath.
+bool isolatesNothing(const DisplayList::Layer& layer, const QPainter& painter) {
+    const auto& style = layer.style;
+    return style.isolated && style.opacity >= 1 && style.blendMode == QPainter::CompositionMode_SourceOver &&
+           !style.mask && !style.spreads() && !style.shader && style.colorFilters.empty() &&
+           painter.opacity() >= 1 && painter.compositionMode() == QPainter::CompositionMode_SourceOver &&
+           layer.content && compositesOverOnly(*layer.content);
+}
+
 // A colour matrix that keeps alpha and maps each straight colour whatever its alpha: applied to
 // a solid colour it gives what applying it to the pixels that colour paints would (edges
 // included, as their colour is the same with less alpha).
@@ -193,11 +249,24 @@ void paintFilteredFill(const DisplayList& list, QPainter& painter, const std::ve
         return;
     }
     const auto& layer = std::get<DisplayList::Layer>(item);
-    painter.save();
-    painter.setTransform(layer.style.transform, true);
-    if (layer.style.clip) painter.setClipPath(*layer.style.clip, Qt::IntersectClip);
+    if (layer.style.clip) {
+        painter.save();
+        painter.setTransform(layer.style.transform, true);
+        painter.setClipPath(*layer.style.clip, Qt::IntersectClip);
+        paintFilteredFill(*layer.content, painter, filters);
+        painter.restore();
+        return;
+    }
+    // Only the transform changes on the way down: saving the whole painter costs more than the
+    // fill (see paintLayerInPlace).
+    if (layer.style.transform.isIdentity()) {
+        paintFilteredFill(*layer.content, painter, filters);
+        return;
+    }
+    const QTransform outer = painter.worldTransform();
+    painter.setWorldTransform(layer.style.transform, true);
     paintFilteredFill(*layer.content, painter, filters);
-    painter.restore();
+    painter.setWorldTransform(outer);
 }
 
 // Premultiplied pixels whose colour is the blurred colour but whose coverage is the
@@ -339,6 +408,15 @@ void paintLayer(const DisplayList::Layer& layer, QPainter& painter) {
         return;
     }
     if (layer.style.spreads()) {
+        // A blur too slight to change a pixel needs no pixels apart for it.
+        if (!layer.style.shadow && layer.style.blurRadius > 0 &&
+            !blurChangesPixels(blurSigma(layer.style.blurRadius, OffscreenLayer::pixelScale(painter)))) {
+            DisplayList::Layer unblurred = layer;
+            unblurred.style.blurRadius = 0;
+            unblurred.style.blurOpaque = false;
+            paintLayer(unblurred, painter);
+            return;
+        }
         paintSpreadingLayer(layer, painter);
         return;
     }
@@ -370,18 +448,17 @@ void paintLayer(const DisplayList::Layer& layer, QPainter& painter) {
         paintBoundedMaskedLayer(bounded, painter);
         return;
     }
-    if (!layer.style.needsOffscreen()) {
+    if (!layer.style.needsOffscreen() || isolatesNothing(layer, painter)) {
         paintLayerInPlace(layer, painter);
         return;
     }
     const auto& style = layer.style;
     if (!style.mask) {
         if (style.colorFilters.empty() && !style.isolated && paintsEachPixelOnce(*layer.content)) {
-            painter.save();
+            const KeptPainterState kept(painter, bool(style.clip));
             painter.setOpacity(painter.opacity() * std::clamp<qreal>(style.opacity, 0, 1));
             painter.setCompositionMode(style.blendMode);
             paintLayerContent(layer, painter);
-            painter.restore();
             return;
         }
         // A solid fill under filters that only recolour it is painted in the filtered colour.
@@ -389,13 +466,12 @@ void paintLayer(const DisplayList::Layer& layer, QPainter& painter) {
             std::all_of(style.colorFilters.begin(), style.colorFilters.end(),
                         [](const ColorFilter& filter) { return mapsColourAlone(filter.matrix()); }) &&
             onlySolidFill(*layer.content)) {
-            painter.save();
+            const KeptPainterState kept(painter, bool(style.clip));
             painter.setOpacity(painter.opacity() * std::clamp<qreal>(style.opacity, 0, 1));
             painter.setCompositionMode(style.blendMode);
             painter.setTransform(style.transform, true);
             if (style.clip) painter.setClipPath(*style.clip, Qt::IntersectClip);
             paintFilteredFill(*layer.content, painter, style.colorFilters);
-            painter.restore();
             return;
         }
         // Only the pixels the content can reach are painted apart.

@@ -150,6 +150,30 @@ TEST(BlurTest, NoBlurForRadiiThatAreNotPositive) {
     EXPECT_EQ(ui::blurReach(0), 0);
 }
 
+TEST(BlurTest, ABlurTooSlightToChangeAPixelIsKnownAsSuch) {
+    // Hard edges of every level against their opposite: the kernel's side taps are the most a
+    // pixel can be moved by.
+    auto image = transparent(32, 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            const int v = (x + y) % 2 ? 255 : (x * 8 + y) % 256;
+            image.setPixel(x, y, qRgba(v, v, v, v));
+        }
+    int changing = 0;
+    for (double sigma = 0.05; sigma < 0.6; sigma += 0.01) {
+        QImage blurred = image;
+        ui::gaussianBlurWithKernel(blurred, sigma);
+        const bool changed = blurred != image;
+        EXPECT_EQ(ui::blurChangesPixels(sigma), changed) << sigma;
+        changing += changed;
+    }
+    EXPECT_GT(changing, 0);
+    EXPECT_FALSE(ui::blurChangesPixels(0.25));
+    EXPECT_TRUE(ui::blurChangesPixels(0.3));
+    EXPECT_TRUE(ui::blurChangesPixels(40));
+    EXPECT_FALSE(ui::blurChangesPixels(0));
+}
+
 TEST(BlurTest, KeepsAlphaOnlyImagesAndConvertsOtherFormats) {
     QImage alpha(20, 20, QImage::Format_Alpha8);
     alpha.fill(0);

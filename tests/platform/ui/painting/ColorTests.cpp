@@ -99,6 +99,30 @@ TEST(ColorTest, ManyColoursResolvedInTurnEachKeepTheirOwnValue) {
     }
 }
 
+TEST(ColorTest, AColourAtManyOpacitiesKeepsItsOwnColourAtEach) {
+    // A fading gradient asks for one colour at many opacities in turn: each must come back in
+    // that colour at that opacity, whatever was asked before it.
+    const std::vector<Color> colours{Color::white, Color(Color::RGBColorSpace::displayP3, 1, 0.2, 0.1, 1),
+                                     Color(Color::RGBColorSpace::sRGBLinear, 0.1, 0.5, 0.9, 1)};
+    for (int round = 0; round < 2; ++round) {
+        for (const Color& colour : colours) {
+            const Color::Resolved opaque = colour.resolve(light);
+            const QColor shownOpaque = opaque.toQColor();
+            for (int i = 0; i <= 20; ++i) {
+                const double alpha = i / 20.0;
+                const Color::Resolved r = colour.opacity(alpha).resolve(light);
+                EXPECT_EQ(r.linearRed, opaque.linearRed);
+                EXPECT_EQ(r.linearGreen, opaque.linearGreen);
+                EXPECT_EQ(r.linearBlue, opaque.linearBlue);
+                EXPECT_FLOAT_EQ(r.opacity, float(alpha));
+                const QColor shown = r.toQColor();
+                EXPECT_EQ(shown.rgb(), shownOpaque.rgb()) << alpha;
+                EXPECT_EQ(shown.alpha(), qRound(alpha * 255)) << alpha;
+            }
+        }
+    }
+}
+
 TEST(ColorTest, EqualityComparesWhatTheColourIsMadeOf) {
     EXPECT_EQ(Color(), Color::clear);
     EXPECT_EQ(Color(1, 0, 0), Color(Color::RGBColorSpace::sRGB, 1, 0, 0, 1));

@@ -203,6 +203,57 @@ TEST(RendererTest, AGroupPaintsPartsLaidAtopOnlyOverWhatIsBeneathThem) {
     EXPECT_EQ(first.pixelColor(10, 6), QColor(Qt::green));
 }
 
+TEST(RendererTest, GroupsAndBlursThatChangeNoPixelPaintAsTheirPartsWould) {
+    // A group of overlapping translucent parts that all land source over paints as the group
+    // painted apart and laid over the background; a blur too slight to show paints as none.
+    const auto parts = [](ui::DisplayList& into) {
+        into.fill(rectPath(5, 5, 30, 20), QColor(200, 40, 40, 160));
+        ui::DisplayList::LayerStyle faded;
+        faded.opacity = 0.6;
+        faded.transform = QTransform().translate(20, 15).rotate(25);
+        QPainterPath ring;
+        ring.addEllipse(QPointF(0, 0), 14, 9);
+        ring.addEllipse(QPointF(0, 0), 10, 6);
+        into.layer(faded).fill(ring, QColor(30, 90, 220, 200));
+    };
+    const QColor background(240, 240, 240);
+    ui::DisplayList grouped;
+    ui::DisplayList::LayerStyle isolated;
+    isolated.isolated = true;
+    parts(grouped.layer(isolated));
+    const QImage ours = ui::renderImage(grouped, {50, 40}, 1, background);
+
+    QImage apart(50, 40, QImage::Format_ARGB32_Premultiplied);
+    apart.fill(Qt::transparent);
+    ui::DisplayList plain;
+    parts(plain);
+    {
+        QPainter painter(&apart);
+        painter.setRenderHint(QPainter::Antialiasing);
+        ui::render(plain, painter);
+    }
+    QImage expected(50, 40, QImage::Format_ARGB32_Premultiplied);
+    expected.fill(background);
+    {
+        QPainter painter(&expected);
+        painter.drawImage(0, 0, apart);
+    }
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 50; ++x)
+            ASSERT_TRUE(near(ours.pixelColor(x, y), expected.pixelColor(x, y), 2)) << x << ", " << y;
+
+    ui::DisplayList blurred;
+    ui::DisplayList::LayerStyle slight;
+    slight.blurRadius = 0.2;
+    slight.bounds = QRectF(0, 0, 50, 40);
+    parts(blurred.layer(slight));
+    EXPECT_EQ(ui::renderImage(blurred, {50, 40}, 1, background), ui::renderImage(plain, {50, 40}, 1, background));
+    slight.blurRadius = 0.5;
+    ui::DisplayList visible;
+    parts(visible.layer(slight));
+    EXPECT_NE(ui::renderImage(visible, {50, 40}, 1, background), ui::renderImage(plain, {50, 40}, 1, background));
+}
+
 TEST(RendererTest, APlainLayerAroundPartsLaidAtopKeepsThemOverWhatIsBeneath) {
     // A canvas's drawing comes in a layer that only moves it: a band laid atop in there still
     // reaches only the card, while a plain fill beside it paints where it lies.
