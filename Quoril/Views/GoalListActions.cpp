@@ -13,16 +13,11 @@
 
 namespace quoril {
 
-namespace {
-
-// The goals of the collection (of none, without one), by order index, then creation time.
-store::FetchDescriptor<Item> itemsDescriptor(const std::shared_ptr<ItemCollection>& collection) {
+store::FetchDescriptor<Item> GoalListActions::itemsDescriptor(const std::shared_ptr<ItemCollection>& collection) {
     std::optional<store::PersistentIdentifier> identifier;
     if (collection) identifier = collection->persistentModelID();
     return {store::Predicate<Item>::relationshipEquals("collection", identifier), {{"orderIndex"}, {"timestamp"}}};
 }
-
-} // namespace
 
 ui::Animation GoalListActions::listAnimation() {
     return ui::Animation::spring(0.5, 0.85, 0);

@@ -48,6 +48,8 @@ struct GoalListActions {
 
     // The spring of the list's changes.
     static ui::Animation listAnimation();
+    // The goals of the collection (of none, without one), by order index, then creation time.
+    static store::FetchDescriptor<Item> itemsDescriptor(const std::shared_ptr<ItemCollection>& collection);
 
     // The query's result, stably sorted with Item::displayOrder: what the list shows.
     std::vector<std::shared_ptr<Item>> displayOrder() const { return shownGoals(); }

@@ -4,6 +4,7 @@
 #include "App/SharedModelContainer.h"
 #include "Views/BurnShader.h"
 #include "Views/ContentView.h"
+#include "Views/GoalListActions.h"
 #include "Views/MainCommands.h"
 #include "Views/SettingsView.h"
 
@@ -12,6 +13,7 @@
 #include "foundation/Bundle.h"
 #include "foundation/DayChangeSource.h"
 #include "store/ModelContext.h"
+#include "store/StoreError.h"
 #include "store/ui/ModelContainerModifier.h"
 #include "ui/EnvironmentKeys.h"
 #include "ui/Font.h"
@@ -55,7 +57,15 @@ QuorilApp::QuorilApp() {
 }
 
 void QuorilApp::prepare() {
-    preparedContainer() = makeSharedModelContainer();
+    auto container = makeSharedModelContainer();
+    // The list's goals are read now too: the window finds them made, in the context.
+    try {
+        container->mainContext()->fetch(
+            GoalListActions::itemsDescriptor(SelectionManager::shared()->selectedCollection()));
+    } catch (const store::StoreError&) {
+        // The list's own fetch meets the same error and reports it.
+    }
+    preparedContainer() = std::move(container);
 }
 
 void QuorilApp::scenePhaseChanged(ui::ScenePhase newPhase) const {
