@@ -158,6 +158,13 @@ Statement& Database::cached(const std::string& sql) {
     return *slot;
 }
 
+Database::ChangeStamp Database::changeStamp() {
+    auto& version = cached("PRAGMA data_version");
+    const std::int64_t others = version.step() ? version.integer(0) : 0;
+    version.reset();
+    return {sqlite3_total_changes64(db_), others};
+}
+
 void Database::fail(std::string_view what) const {
     throw StoreError(fmt::format("{}: {}", what, sqlite3_errmsg(db_)));
 }

@@ -61,6 +61,14 @@ public:
     // A statement kept for the life of the connection, reset.
     Statement& cached(const std::string& sql);
 
+    // Differs after any write, by this connection or another one; equal stamps mean the same data.
+    struct ChangeStamp {
+        std::int64_t own = 0;
+        std::int64_t others = 0;
+        bool operator==(const ChangeStamp&) const = default;
+    };
+    ChangeStamp changeStamp();
+
     [[noreturn]] void fail(std::string_view what) const;
     sqlite3* handle() const { return db_; }
 

@@ -511,13 +511,26 @@ std::vector<std::shared_ptr<PersistentModel>> ModelContext::fetchModels(const En
     const detail::EntityTable& table = store_->table(entity);
 
     std::vector<std::shared_ptr<PersistentModel>> result;
-    {
-        auto& statement = store_->database().cached(
-            fmt::format("{} WHERE {} ORDER BY {}", table.selectPrefix, condition.text, order));
+    std::string query = fmt::format("{} WHERE {} ORDER BY {}", table.selectPrefix, condition.text, order);
+    const auto stamp = store_->database().changeStamp();
+    const bool storedAgain = lastStored_ && lastStored_->query == query &&
+                             lastStored_->bindings == condition.bindings && lastStored_->ownChanges == stamp.own &&
+                             lastStored_->otherChanges == stamp.others &&
+                             std::all_of(lastStored_->keys.begin(), lastStored_->keys.end(),
+                                         [&](std::int64_t key) { return registered_.count(key) != 0; });
+    if (storedAgain) {
+        // Nothing was written since the same query last ran: its rows are the ones found then.
+        result.reserve(lastStored_->keys.size());
+        for (const std::int64_t key : lastStored_->keys)
+            result.push_back(checkedKind(registered_.at(key), entity, key));
+    } else {
+        std::vector<std::int64_t> keys;
+        auto& statement = store_->database().cached(query);
         for (std::size_t i = 0; i < condition.bindings.size(); ++i)
             statement.bind(int(i + 1), condition.bindings[i]);
         while (statement.step()) {
             const std::int64_t key = statement.integer(0);
+            keys.push_back(key);
             if (auto found = registered_.find(key); found != registered_.end()) {
                 result.push_back(checkedKind(found->second, entity, key));
             } else {
@@ -525,6 +538,7 @@ std::vector<std::shared_ptr<PersistentModel>> ModelContext::fetchModels(const En
             }
         }
         statement.reset();
+        lastStored_ = StoredResult{std::move(query), condition.bindings, stamp.own, stamp.others, std::move(keys)};
     }
     if (!hasPendingChanges(entity)) return result;
     sortedHereAt_[&entity] = contentsGeneration_;

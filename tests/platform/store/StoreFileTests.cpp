@@ -356,4 +356,23 @@ TEST_F(StoreFileTest, TablesSharingAKeyAreReportedAsDamageNotMistakenForEachOthe
     EXPECT_EQ(folders.front()->title(), "Inbox");
 }
 
+TEST_F(StoreFileTest, ARepeatedFetchSeesWhatWasWrittenSinceHereAndByAnotherProgram) {
+    auto container = open();
+    const auto& context = container->mainContext();
+    context->setAutosaveEnabled(false);
+    for (std::int64_t rank : {1, 2, 3}) context->insert(std::make_shared<Note>("n" + std::to_string(rank), rank));
+    context->save();
+    const FetchDescriptor<Note> byRank{std::nullopt, {{"rank"}}};
+    EXPECT_EQ(titles(context->fetch(byRank)), (std::vector<std::string>{"n1", "n2", "n3"}));
+
+    context->fetch(byRank)[0]->setRank(9);
+    context->save();
+    EXPECT_EQ(titles(context->fetch(byRank)), (std::vector<std::string>{"n2", "n3", "n1"})) << "saved here";
+
+    RawFile(file).execute("UPDATE Note SET rank = 0 WHERE title = 'n3'");
+    EXPECT_EQ(titles(context->fetch(byRank)), (std::vector<std::string>{"n3", "n2", "n1"})) << "written elsewhere";
+    RawFile(file).execute("DELETE FROM Note WHERE title = 'n2'");
+    EXPECT_EQ(titles(context->fetch(byRank)), (std::vector<std::string>{"n3", "n1"}));
+}
+
 } // namespace

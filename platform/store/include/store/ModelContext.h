@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -194,6 +195,16 @@ private:
     // By entity, a generation at which the entity had unsaved changes: every result of it
     // fetched then was sorted here, in the order placeInserted keeps, so is known to be in it.
     std::unordered_map<const EntityDescription*, std::uint64_t> sortedHereAt_;
+    // The keys the latest fetch found stored, in order: the same query finds the same rows for as
+    // long as nothing is written to the store, here or by another connection.
+    struct StoredResult {
+        std::string query;
+        std::vector<Value> bindings;
+        std::int64_t ownChanges = 0;
+        std::int64_t otherChanges = 0;
+        std::vector<std::int64_t> keys;
+    };
+    std::optional<StoredResult> lastStored_;
     std::uint64_t generation_ = 1; // moves on when another context saved inserts
     bool autosaveEnabled_ = false;
     bool autosaveScheduled_ = false;
