@@ -2,6 +2,7 @@
 
 #include "foundation/Locale.h"
 #include "foundation/TimeZone.h"
+#include "ui/FontFamilies.h"
 
 #include <fontconfig/fontconfig.h>
 
@@ -18,6 +19,10 @@ StartPreparation::StartPreparation()
 
 StartPreparation::~StartPreparation() {
     thread_.join();
+}
+
+std::jthread prepareFontFamily() {
+    return std::jthread([] { ui::systemFontFamily(ui::Font::Design::defaultDesign); });
 }
 
 } // namespace desktop

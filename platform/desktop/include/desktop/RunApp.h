@@ -36,6 +36,11 @@ private:
     std::thread thread_;
 };
 
+// Looks up the standard font family on a thread of its own once the Qt application is made
+// (it loads the font database and a font), so that it overlaps making the application value
+// and its first window; whoever asks for the family first waits for it.
+std::jthread prepareFontFamily();
+
 // An application value that has work to do before it is made, needing no Qt application:
 // A::prepare() runs on a thread of its own while the Qt application is made.
 template <class A>
@@ -52,6 +57,7 @@ template <ui::App A> int runApp(int argc, char** argv) {
     QApplication qt(argc, argv);
     preparation.reset();
     if (appPreparation.joinable()) appPreparation.join();
+    const std::jthread fontPreparation = prepareFontFamily();
     foundation::QtRunLoopDriver driver;
     terminateOnSignals();
     deferExtensionIcons();
