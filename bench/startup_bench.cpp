@@ -1,7 +1,8 @@
 // How quickly the program shows its window, on a virtual screen of its own (Xvfb): from fork
 // and exec, with fresh XDG folders, to the MapNotify of the window whose WM_CLASS names the
 // program (Xlib, event-driven), and to the first frame painted (the window no longer one
-// colour). Against a minimal Qt program that maps one empty 400×350 widget, in the same run;
+// colour, looked at on each damage the X server reports for it, so that no polling loads the
+// server the program draws through). Against a minimal Qt program that maps one empty 400×350 widget, in the same run;
 // with an empty store and with 1,000 goals. Goal: median ≤ 2× the minimal program, the first
 // frame within the same budget.
 //
@@ -20,6 +21,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xdamage.h>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -137,6 +139,43 @@ bool painted(Display* display, Window window) {
     return varied;
 }
 
+// When the window first showed more than one colour: checked once the damage watch is on (the
+// program may have painted before), then at each damage the server reports, timed at its arrival.
+std::optional<Clock::time_point> waitForFirstFrame(Display* display, Window window) {
+    int eventBase = 0;
+    int errorBase = 0;
+    int major = 1;
+    int minor = 1;
+    if (!XDamageQueryExtension(display, &eventBase, &errorBase) || !XDamageQueryVersion(display, &major, &minor)) {
+        std::fprintf(stderr, "startup_bench: the virtual screen has no damage extension\n");
+        return std::nullopt;
+    }
+    const Damage damage = XDamageCreate(display, window, XDamageReportNonEmpty);
+    XSync(display, False);
+    std::optional<Clock::time_point> frame;
+    if (painted(display, window)) frame = Clock::now();
+    const auto deadline = Clock::now() + std::chrono::seconds(20);
+    while (!frame && Clock::now() < deadline) {
+        bool damaged = false;
+        while (XPending(display)) {
+            XEvent event;
+            XNextEvent(display, &event);
+            damaged = damaged || event.type == eventBase + XDamageNotify;
+        }
+        if (damaged) {
+            const auto at = Clock::now();
+            // Taken out before the look, so that a paint after it is reported again.
+            XDamageSubtract(display, damage, None, None);
+            if (painted(display, window)) frame = at;
+            continue;
+        }
+        pollfd entry{ConnectionNumber(display), POLLIN, 0};
+        poll(&entry, 1, 50);
+    }
+    XDamageDestroy(display, damage);
+    return frame;
+}
+
 // The server resets when its last client goes, between two starts, and refuses connections
 // while it does: a refused connection is tried again for a while.
 Display* openDisplay() {
@@ -183,12 +222,16 @@ std::optional<double> startOnce(const std::string& program, const std::string& n
                      !ended ? "still running" : WIFSIGNALED(status) ? strsignal(WTERMSIG(status)) : "it ended");
         return std::nullopt;
     }
+    auto end = Clock::now();
     if (toFirstFrame) {
-        const auto deadline = Clock::now() + std::chrono::seconds(20);
-        while (!painted(x.display, *window) && Clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        const auto frame = waitForFirstFrame(x.display, *window);
+        if (!frame) {
+            std::fprintf(stderr, "startup_bench: %s painted nothing in 20 s\n", program.c_str());
+            return std::nullopt;
+        }
+        end = *frame;
     }
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    const double seconds = std::chrono::duration<double>(end - start).count();
     if (keep) *keep = std::move(launched);
     return seconds;
 }
@@ -235,7 +278,7 @@ std::string runName(const std::string& benchmark) {
 // Peak resident memory, in MiB, 3 s after the window was mapped.
 std::optional<double> peakMemory(const std::string& program, const std::string& name, bool withGoals) {
     std::unique_ptr<Launched> running;
-    if (!startOnce(program, name, withGoals, true, &running)) return std::nullopt;
+    if (!startOnce(program, name, withGoals, false, &running)) return std::nullopt;
     std::this_thread::sleep_for(std::chrono::seconds(3));
     std::ifstream status("/proc/" + std::to_string(running->pid) + "/status");
     for (std::string line; std::getline(status, line);) {
