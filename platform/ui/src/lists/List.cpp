@@ -130,7 +130,6 @@ struct ListBody {
         auto reorder = ctx.state<Reorder>("\x01reorder", Reorder{});
         const auto self = ctx.element().reference();
         const auto background = ctx.environment<detail::ScrollContentBackgroundKey>();
-        const auto scheme = ctx.environment<ColorSchemeKey>();
         const std::optional<foundation::AnyHashable> selected = selection ? selection->get() : std::nullopt;
 
         std::vector<RowRun> runs;
@@ -192,8 +191,12 @@ struct ListBody {
 
         View view = ScrollView(View(LazyVStack(HorizontalAlignment::leading, 0, std::move(rows)))
                                    .environment(detail::InListRowsKey{}, true));
-        if (background != Visibility::hidden)
-            view = view.background(scheme == ColorScheme::dark ? Color(0.12, 0.12, 0.12) : Color(1, 1, 1));
+        // The scheme is read only for the background, so that a list without one (of thousands of
+        // rows, perhaps) is not evaluated again when the scheme changes.
+        if (background != Visibility::hidden) {
+            const bool dark = ctx.environment<ColorSchemeKey>() == ColorScheme::dark;
+            view = view.background(dark ? Color(0.12, 0.12, 0.12) : Color(1, 1, 1));
+        }
         if (!selection) return view;
         return view.focusable().onKeyPress(
             [self, selection = *selection, runs](const KeyPress& press) { return deleteKey(press, self, selection, runs); });

@@ -1,6 +1,7 @@
 #include "TestBox.h"
 
 #include "foundation/IndexSet.h"
+#include "ui/EnvironmentKeys.h"
 #include "ui/ForEach.h"
 #include "ui/List.h"
 #include "ui/ListRowChanges.h"
@@ -253,6 +254,7 @@ namespace {
 struct Chrome {
     bool hideBackground = false;
     bool noMinimum = false;
+    bool operator==(const Chrome&) const = default;
     ui::View body(ui::ViewContext&) const {
         auto titled = [](const std::string& name) {
             // The separator starts where the title does and ends after the marks.
@@ -308,6 +310,30 @@ TEST(ListTest, RowsTakeTheirInsetsBackgroundsMinimumHeightAndSeparatorGuides) {
     while (row->node().typeName() != "ListRow")
         row = row->parent();
     EXPECT_EQ(bare.frame(row).height(), 10); // no least height, no insets
+    EXPECT_EQ(bare.render(1, Qt::yellow).pixelColor(200, 150), QColor(Qt::yellow));
+}
+
+TEST(ListTest, OnlyAListThatDrawsItsBackgroundIsEvaluatedAgainWhenTheColourSchemeChanges) {
+    const auto in = [](bool hidden, ui::ColorScheme scheme) {
+        return ui::View(Chrome{hidden}).environment(ui::ColorSchemeKey{}, scheme);
+    };
+    const auto listOf = [](ui::TestHost& host) {
+        auto all = host.findAll([](const ui::Element& e) {
+            return e.node().typeName().find("ListBody") != std::string_view::npos;
+        });
+        return all.empty() ? nullptr : all.front();
+    };
+    ui::TestHost drawn(in(false, ui::ColorScheme::light), {300, 200});
+    drawn.setRoot(in(false, ui::ColorScheme::dark));
+    drawn.update();
+    EXPECT_EQ(drawn.render(1, Qt::yellow).pixelColor(200, 150), QColor(31, 31, 31));
+
+    ui::TestHost bare(in(true, ui::ColorScheme::light), {300, 200});
+    const int evaluated = ui::TestHost::evaluationCount(listOf(bare));
+    ASSERT_GT(evaluated, 0);
+    bare.setRoot(in(true, ui::ColorScheme::dark));
+    bare.update();
+    EXPECT_EQ(ui::TestHost::evaluationCount(listOf(bare)), evaluated);
     EXPECT_EQ(bare.render(1, Qt::yellow).pixelColor(200, 150), QColor(Qt::yellow));
 }
 
