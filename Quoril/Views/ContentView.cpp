@@ -68,6 +68,20 @@ ui::View emptyState(const GoalListActions& actions) {
         .transition(ui::AnyTransition::opacity());
 }
 
+// The area below the goals, where a click adds one. A view of its own, so that only it follows
+// the rows' height.
+struct EmptyArea {
+    GoalListActions actions;
+
+    ui::View body(ui::ViewContext&) const {
+        return ui::View(ui::Rectangle().fill(ui::Color::clear))
+            .frame(unlimitedHeight())
+            .contentShape(ui::Rectangle())
+            .onTapGesture(1, [actions = actions] { actions.emptyAreaTapped(); })
+            .offset(0, actions.emptySpaceHeight->value());
+    }
+};
+
 } // namespace
 
 ui::View ContentView::body(ui::ViewContext& ctx) const {
@@ -130,11 +144,7 @@ ui::View ContentView::body(ui::ViewContext& ctx) const {
             .overlay(burn.burnOverlay(), ui::Alignment::top);
     });
 
-    ui::View emptyArea = ui::View(ui::Rectangle().fill(ui::Color::clear))
-                             .frame(unlimitedHeight())
-                             .contentShape(ui::Rectangle())
-                             .onTapGesture(1, [actions] { actions.emptyAreaTapped(); })
-                             .offset(0, *actions.emptySpaceHeight);
+    const ui::View emptyArea = EmptyArea{actions};
 
     return ui::VStack(ui::HorizontalAlignment::center, 0, {content})
         .onPreferenceChange(

@@ -35,7 +35,8 @@ GoalListActions GoalListActions::make(ui::ViewContext& ctx, std::shared_ptr<Item
         .addingItem = ctx.state<bool>("addingItem", false),
         .itemSizes = ctx.element().slot<std::vector<ItemSizeElement>>(
             "itemSizes", [] { return std::make_shared<std::vector<ItemSizeElement>>(); }),
-        .emptySpaceHeight = ctx.state<graphics::CGFloat>("emptySpaceHeight", 0),
+        .emptySpaceHeight = ctx.element().slot<EmptySpaceHeight>(
+            "emptySpaceHeight", [] { return std::make_shared<EmptySpaceHeight>(); }),
         .scrollPosition = ctx.state<std::optional<foundation::UUID>>("scrollPosition", std::nullopt),
         .displayOrderCache = ctx.element().slot<DisplayOrderCache>(
             "displayOrder", [] { return std::make_shared<DisplayOrderCache>(); }),
@@ -90,7 +91,7 @@ void GoalListActions::rowSizesChanged(const std::vector<ItemSizeElement>& sizes)
     graphics::CGFloat total = 0;
     for (const auto& element : sizes)
         total += element.size.height;
-    emptySpaceHeight.set(total);
+    emptySpaceHeight->set(total);
 }
 
 void GoalListActions::moveItems(const foundation::IndexSet& source, std::size_t destination) const {

@@ -4,6 +4,7 @@
 #include "App/ItemSizeElement.h"
 #include "App/ModifierKeyManager.h"
 #include "Views/DisplayOrderCache.h"
+#include "Views/EmptySpaceHeight.h"
 #include "Model/Item.h"
 #include "Model/ItemCollection.h"
 
@@ -38,7 +39,7 @@ struct GoalListActions {
     // The rows' last reported sizes. Only the burn reads them, so keeping them re-evaluates
     // nothing (rows come and go as the list scrolls).
     std::shared_ptr<std::vector<ItemSizeElement>> itemSizes;
-    ui::State<graphics::CGFloat> emptySpaceHeight;
+    std::shared_ptr<EmptySpaceHeight> emptySpaceHeight;
     ui::State<std::optional<foundation::UUID>> scrollPosition;
     std::shared_ptr<DisplayOrderCache> displayOrderCache;
 

@@ -8,6 +8,7 @@
 #include "Model/Item.h"
 #include "Model/ItemCollection.h"
 #include "Views/ContentView.h"
+#include "Views/EmptySpaceHeight.h"
 #include "Views/ItemTextField.h"
 #include "Views/ItemView.h"
 
@@ -164,8 +165,8 @@ protected:
         return box ? box->value : std::nullopt;
     }
     graphics::CGFloat emptySpaceHeight() const {
-        auto* box = host->findType<quoril::ContentView>()->findSlot<ui::detail::StateBox<graphics::CGFloat>>("emptySpaceHeight");
-        return box ? box->value : -1;
+        auto* height = host->findType<quoril::ContentView>()->findSlot<quoril::EmptySpaceHeight>("emptySpaceHeight");
+        return height ? height->value() : -1;
     }
     bool addingItem() const {
         auto* box = host->findType<quoril::ContentView>()->findSlot<ui::detail::StateBox<bool>>("addingItem");

@@ -160,6 +160,19 @@ TEST_F(GoalListTest, TitlesShowByTheirFlagsAndTheRowGrowsWithItsText) {
     EXPECT_NEAR(ui::TestHost::frame(rows().back()).maxY(), lastRow + grown, 0.5);
 }
 
+TEST_F(GoalListTest, RowsBuiltAsMoreComeIntoSightMoveTheEmptyAreaWithoutEvaluatingTheListAgain) {
+    for (int i = 0; i < 40; ++i)
+        addGoal("Goal " + std::to_string(i), i);
+    show();
+    const auto* list = host->findType<quoril::ContentView>();
+    const int evaluated = ui::TestHost::evaluationCount(list);
+    const double height = emptySpaceHeight();
+    host->setSize({400, 550});
+    settle();
+    EXPECT_GT(emptySpaceHeight(), height + 150) << "the rows that came into sight were built and measured";
+    EXPECT_EQ(ui::TestHost::evaluationCount(list), evaluated);
+}
+
 TEST_F(GoalListTest, TitlesAreOnlyDrawnUntilOneIsClickedWhichEditsWhereTheClickLands) {
     auto goal = addGoal("Goal", 0);
     auto other = addGoal("Other", 1);
