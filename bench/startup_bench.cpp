@@ -347,8 +347,14 @@ int main(int argc, char** argv) {
     startOnce(STARTUP_MINIMAL_PATH, "startup_minimal", false, false);
     startOnce(QUORIL_PATH, "quoril", true, true);
 
+    // The runs of the programs are interleaved, so that the machine's drift over the minutes of
+    // the run weighs on each the same (a flag given on the command line still wins).
+    std::vector<char*> arguments(argv, argv + argc);
+    std::string interleaved = "--benchmark_enable_random_interleaving=true";
+    arguments.insert(arguments.begin() + 1, interleaved.data());
+    arguments.push_back(nullptr);
     const int result = runWithRatios(
-        argc, argv,
+        int(arguments.size()) - 1, arguments.data(),
         {{runName("BM_QuorilEmptyStore"), runName("BM_MinimalQtProgram")},
          {runName("BM_QuorilEmptyStoreFirstFrame"), runName("BM_MinimalQtProgram")},
          {runName("BM_QuorilThousandGoals"), runName("BM_MinimalQtProgram")},
