@@ -116,6 +116,9 @@ private:
     bool framePainted_ = false;
     std::vector<std::function<void()>> firstFrameHandlers_;
     bool updateScheduled_ = false;
+    // A resize or paint updated the graph without applying what its preferences ask of the
+    // window since; the scheduled update still has that to do.
+    bool preferencesUnapplied_ = false;
     std::unique_ptr<detail::AccessibilityBridge> accessibility_;
 };
 

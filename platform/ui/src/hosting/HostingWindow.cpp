@@ -75,6 +75,8 @@ HostingWindow::HostingWindow(View root, EnvironmentValues environment, QWidget* 
     resize(first);
     graph_.setSize({CGFloat(width()), CGFloat(height())});
     graph_.update();
+    applyColorScheme();
+    applySizeLimits();
 }
 
 HostingWindow::~HostingWindow() {
@@ -152,12 +154,17 @@ void HostingWindow::scheduleUpdate() {
         this,
         [this] {
             updateScheduled_ = false;
+            // An update that ran meanwhile (the constructor's last, a resize's) may have
+            // done the work already: redone, it would only draw the same again.
+            const bool sized = graph_.size() == graphics::CGSize{CGFloat(width()), CGFloat(height())};
+            if (!graph_.needsUpdate() && sized && !preferencesUnapplied_) return;
             updateNow();
         },
         Qt::QueuedConnection);
 }
 
 void HostingWindow::updateNow() {
+    preferencesUnapplied_ = false;
     // A hidden window gets its resize events only when shown; its content follows at once.
     graph_.setSize({CGFloat(width()), CGFloat(height())});
     graph_.update();
@@ -246,12 +253,18 @@ void HostingWindow::showEvent(QShowEvent* event) {
 void HostingWindow::resizeEvent(QResizeEvent* event) {
     graph_.setSize({CGFloat(event->size().width()), CGFloat(event->size().height())});
     // Laid out now, so the paint that follows shows the new size.
-    graph_.update();
+    if (graph_.needsUpdate()) {
+        graph_.update();
+        preferencesUnapplied_ = true;
+    }
     QWidget::resizeEvent(event);
 }
 
 void HostingWindow::paintEvent(QPaintEvent* event) {
-    if (graph_.needsUpdate()) graph_.update();
+    if (graph_.needsUpdate()) {
+        graph_.update();
+        preferencesUnapplied_ = true;
+    }
     QPainter painter(this);
     painter.fillRect(event->rect(), backgroundColor());
     painter.setRenderHint(QPainter::Antialiasing);

@@ -95,6 +95,19 @@ TEST(HostingWindowTest, RunsFirstFrameHandlersOnceAfterThatFrameIsPainted) {
     EXPECT_EQ(late, 1);
 }
 
+TEST(HostingWindowTest, AWindowMadeAtItsSizeShowsItsFirstFrameWithoutUpdatingAgain) {
+    Swatch swatch;
+    ui::HostingWindow window(ui::VStack({box(40, 30), ui::View(swatch)}).padding(10));
+    int updates = 0;
+    window.graph().setDidUpdateHandler([&] { ++updates; });
+    bool painted = false;
+    window.whenFirstFramePainted([&] { painted = true; });
+    window.show();
+    EXPECT_TRUE(pollEvents([&] { return painted; }));
+    EXPECT_EQ(updates, 0) << "showing it changed nothing the constructor had not laid out";
+
+}
+
 TEST(HostingWindowTest, HostsWidgetsAtTheirFrames) {
     Swatch swatch;
     ui::HostingWindow window(ui::VStack({box(40, 30), ui::View(swatch)}).padding(10));
