@@ -163,6 +163,7 @@ private:
     const Element* placer_ = nullptr;
     bool laying_ = false;
     bool needsLayout_ = true;
+    bool evaluatedSinceLayout_ = false;
     bool updating_ = false;
     bool updateRequested_ = false;
     int lastPassCount_ = 0;
@@ -170,6 +171,7 @@ private:
     mutable bool displayListKept_ = false;
     mutable const Clock* displayListClock_ = nullptr;
     mutable double displayListTime_ = 0;
+    mutable bool displayListStill_ = false;
     std::uint64_t changeCounter_ = 0;
     std::uint64_t keptLayoutEpoch_ = 0;
     mutable std::vector<std::pair<const DisplayList*, graphics::CGRect>> paintCulls_;

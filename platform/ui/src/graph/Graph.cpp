@@ -178,7 +178,9 @@ void Graph::requestUpdate() {
 }
 
 bool Graph::evaluateDirty() {
+    if (dirty_.empty()) return false;
     forgetDisplayList();
+    evaluatedSinceLayout_ = true;
     bool any = false;
     // Bodies that write state while they run would otherwise keep this loop going.
     std::size_t budget = 100'000;
@@ -212,7 +214,9 @@ void Graph::dropFinishedGhosts() {
 }
 
 void Graph::layout() {
-    forgetDisplayList();
+    // Placing a tree that neither changed nor asked for a layout puts everything where it was.
+    if (needsLayout_ || evaluatedSinceLayout_ || !ghostHolders_.empty()) forgetDisplayList();
+    evaluatedSinceLayout_ = false;
     dropFinishedGhosts();
     ++layoutGeneration_;
     if (layoutCause_) ++causedLayouts_;
@@ -293,13 +297,19 @@ void Graph::update() {
 
 const DisplayList& Graph::displayList() const {
     const double now = clock_->now();
-    if (displayListKept_ && displayListClock_ == clock_.get() && displayListTime_ == now) return displayList_;
+    // What moves with time (animations, animated layers) listens to the clock while it moves:
+    // a list drawn while nothing did stays true until the tree changes.
+    const bool still = !clock_->hasSubscribers();
+    if (displayListKept_ && displayListClock_ == clock_.get() &&
+        (displayListTime_ == now || (displayListStill_ && still)))
+        return displayList_;
     DisplayList list;
     root_->render(list);
     displayList_ = std::move(list);
     displayListKept_ = true;
     displayListClock_ = clock_.get();
     displayListTime_ = now;
+    displayListStill_ = still && !clock_->hasSubscribers();
     return displayList_;
 }
 

@@ -149,4 +149,46 @@ TEST(RepaintTest, ADrawingThatMovesIntoSightIsPaintedThoughItsViewDidNotMove) {
     EXPECT_TRUE(anyRed(host.render())) << "the square came into sight";
 }
 
+// A canvas that counts its drawings, at a place kept in state.
+struct Still {
+    std::shared_ptr<std::optional<ui::State<double>>> x;
+    std::shared_ptr<int> drawn;
+    ui::View body(ui::ViewContext& ctx) const {
+        *x = ctx.state<double>("x", 0);
+        const auto drawn = this->drawn;
+        const auto draw = [drawn](GraphicsContext& g, CGSize size, const double& at) {
+            ++*drawn;
+            square(g, size, at);
+        };
+        return ui::View(ui::AnimatedCanvas<double>(***x, draw)).frame(40, 20);
+    }
+};
+
+TEST(RepaintTest, ATreeAtRestIsDrawnOnceWhileTimePassesAndAgainWhenItChangesOrMoves) {
+    Still scene{std::make_shared<std::optional<ui::State<double>>>(), std::make_shared<int>(0)};
+    ui::TestHost host(scene, {40, 20});
+    (void)host.render();
+    const int first = *scene.drawn;
+    host.stepFrame(0.5);
+    host.stepFrame(0.5);
+    EXPECT_EQ(firstRed(host.render(), 5), 0);
+    EXPECT_EQ(*scene.drawn, first) << "nothing moved, so the last drawing still holds";
+
+    (*scene.x)->set(10);
+    host.update();
+    EXPECT_EQ(firstRed(host.render(), 5), 10);
+    EXPECT_EQ(*scene.drawn, first + 1);
+
+    ui::withAnimation(ui::Animation::linear(1), [&] { (*scene.x)->set(30); });
+    host.update();
+    host.stepFrame(0.5);
+    EXPECT_EQ(firstRed(host.render(), 5), 20) << "drawn again as the animation moves it";
+    host.stepFrame(0.5);
+    EXPECT_EQ(firstRed(host.render(), 5), 30);
+    const int settled = *scene.drawn;
+    host.stepFrame(0.5);
+    EXPECT_EQ(firstRed(host.render(), 5), 30);
+    EXPECT_EQ(*scene.drawn, settled) << "at rest again once the animation ended";
+}
+
 } // namespace
