@@ -6,6 +6,16 @@
 
 #include <fontconfig/fontconfig.h>
 
+#if defined(__linux__) && defined(__GLIBC__)
+#include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+
 namespace desktop {
 
 StartPreparation::StartPreparation()
@@ -23,6 +33,40 @@ StartPreparation::~StartPreparation() {
 
 std::jthread prepareFontFamily() {
     return std::jthread([] { ui::systemFontFamily(ui::Font::Design::defaultDesign); });
+}
+
+std::jthread prefaultHeap(std::size_t bytes) {
+#if defined(__linux__) && defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+#ifndef MADV_POPULATE_WRITE
+    constexpr int MADV_POPULATE_WRITE = 23;
+#endif
+    constexpr std::size_t keptBelow = std::size_t(4) << 20;
+    if (bytes == 0 || bytes > (std::size_t(64) << 20)) return {};
+    if (!mallopt(M_MMAP_THRESHOLD, int(keptBelow)) || !mallopt(M_TRIM_THRESHOLD, int(2 * keptBelow)) ||
+        !mallopt(M_TOP_PAD, int(bytes)))
+        return {};
+    // A block larger than what is free at the top makes the heap grow, by the block and `bytes`;
+    // freed, it leaves all that free at the top.
+    const auto* before = static_cast<char*>(sbrk(0));
+    void* volatile block = std::malloc(std::size_t(1) << 20);
+    std::free(block);
+    auto* end = static_cast<char*>(sbrk(0));
+    if (end == reinterpret_cast<char*>(-1)) return {};
+    const std::size_t grown = end > before ? std::size_t(end - before) : 0;
+    const std::size_t span = std::min(bytes, std::max(grown, std::size_t(1) << 20));
+    const auto page = std::uintptr_t(sysconf(_SC_PAGESIZE));
+    auto* begin = reinterpret_cast<char*>((reinterpret_cast<std::uintptr_t>(end) - span + page - 1) & ~(page - 1));
+    return std::jthread([begin, end] {
+        // In pieces, so that the main thread's own changes to the address space never wait long.
+        constexpr std::size_t piece = std::size_t(256) << 10;
+        for (char* at = begin; at < end; at += piece) {
+            if (madvise(at, std::min(piece, std::size_t(end - at)), MADV_POPULATE_WRITE) != 0) return;
+        }
+    });
+#else
+    (void)bytes;
+    return {};
+#endif
 }
 
 } // namespace desktop

@@ -41,6 +41,14 @@ private:
 // and its first window; whoever asks for the family first waits for it.
 std::jthread prepareFontFamily();
 
+// Fresh heap memory costs a page fault the first time each page is written, a few
+// microseconds apiece: making the first window writes megabytes of it. This sets the heap up to
+// grow ahead by `bytes` (and to keep blocks below 4 MiB in it, as it would once a few large
+// ones had come and gone), then faults the pages at its top in on a thread of its own, without
+// touching their contents, while the main thread goes on. Linux only; a no-op elsewhere, under
+// sanitizers and on kernels that cannot populate pages.
+std::jthread prefaultHeap(std::size_t bytes);
+
 // An application value that has work to do before it is made, needing no Qt application:
 // A::prepare() runs on a thread of its own while the Qt application is made.
 template <class A>
@@ -58,6 +66,7 @@ template <ui::App A> int runApp(int argc, char** argv) {
     preparation.reset();
     if (appPreparation.joinable()) appPreparation.join();
     const std::jthread fontPreparation = prepareFontFamily();
+    const std::jthread heapPreparation = prefaultHeap(std::size_t(2) << 20);
     foundation::QtRunLoopDriver driver;
     terminateOnSignals();
     deferExtensionIcons();
