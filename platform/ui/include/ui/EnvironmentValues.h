@@ -3,9 +3,9 @@
 #include "ui/ViewEquatableValue.h"
 
 #include <concepts>
-#include <map>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace ui {
 
@@ -60,7 +60,8 @@ private:
         return value;
     }
 
-    using Storage = std::map<detail::KeyID, detail::EquatableValue>;
+    // Sorted by key. A write copies it whole: one block, where a tree took one per value.
+    using Storage = std::vector<std::pair<detail::KeyID, detail::EquatableValue>>;
     std::shared_ptr<const Storage> storage_;
 };
 
