@@ -54,7 +54,10 @@ View View::disabled(bool disabled) const {
 }
 
 View View::preferredColorScheme(std::optional<ColorScheme> scheme) const {
-    return preference(PreferredColorSchemeKey{}, scheme);
+    // The window takes the scheme in once it has read the preference; the content is drawn in
+    // it from the start, rather than evaluated again when its window follows.
+    if (!scheme) return preference(PreferredColorSchemeKey{}, scheme);
+    return environment<ColorSchemeKey>(*scheme).preference(PreferredColorSchemeKey{}, scheme);
 }
 
 } // namespace ui

@@ -24,6 +24,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 using namespace uitest;
 
@@ -121,19 +122,26 @@ TEST(HostingWindowTest, HostsWidgetsAtTheirFrames) {
     EXPECT_TRUE(widget->isVisible());
 }
 
-struct SchemeReader {
-    std::shared_ptr<ui::ColorScheme> seen;
+// Every scheme its body was evaluated in.
+struct SchemeLog {
+    std::shared_ptr<std::vector<ui::ColorScheme>> log;
     ui::View body(ui::ViewContext& ctx) const {
-        *seen = ctx.environment<ui::ColorSchemeKey>();
-        return box(20, 20).preferredColorScheme(ui::ColorScheme::dark);
+        log->push_back(ctx.environment<ui::ColorSchemeKey>());
+        return box(20, 20);
     }
 };
 
 TEST(HostingWindowTest, TakesTheColorSchemeTheContentPrefers) {
-    auto seen = std::make_shared<ui::ColorScheme>(ui::ColorScheme::light);
-    ui::HostingWindow window(ui::VStack({SchemeReader{seen}, box(40, 40).opacity(0)}));
+    auto outside = std::make_shared<std::vector<ui::ColorScheme>>();
+    auto inside = std::make_shared<std::vector<ui::ColorScheme>>();
+    ui::HostingWindow window(ui::VStack({ui::View(SchemeLog{outside}),
+                                         ui::View(SchemeLog{inside}).preferredColorScheme(ui::ColorScheme::dark),
+                                         box(40, 40).opacity(0)}));
     EXPECT_EQ(window.colorScheme(), ui::ColorScheme::dark);
-    EXPECT_EQ(*seen, ui::ColorScheme::dark);
+    ASSERT_FALSE(outside->empty());
+    EXPECT_EQ(outside->back(), ui::ColorScheme::dark) << "the rest of the window follows";
+    EXPECT_EQ(*inside, std::vector<ui::ColorScheme>{ui::ColorScheme::dark})
+        << "what prefers the scheme is evaluated in it once, not first in the window's former one";
     const QImage image = window.grab().toImage();
     EXPECT_LT(QColor(image.pixel(20, 50)).lightness(), 128); // the dark window background
 }
