@@ -3,9 +3,9 @@
 #include "ui/ViewEquatableValue.h"
 
 #include <concepts>
+#include <map>
 #include <memory>
 #include <utility>
-#include <vector>
 
 namespace ui {
 
@@ -60,8 +60,7 @@ private:
         return value;
     }
 
-    // Sorted by key. A write copies it whole: one block, where a tree took one per value.
-    using Storage = std::vector<std::pair<detail::KeyID, detail::EquatableValue>>;
+    using Storage = std::map<detail::KeyID, detail::EquatableValue>;
     std::shared_ptr<const Storage> storage_;
 };
 
