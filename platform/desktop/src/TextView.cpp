@@ -361,7 +361,10 @@ void TextView::endByMovement(ui::HostedFocusMove move) {
 }
 
 bool TextView::event(QEvent* event) {
-    if (event->type() != QEvent::Paint) changedLook();
+    // What it shows may change with nearly any event; not with its painting, a move or its polish.
+    const auto type = event->type();
+    if (type != QEvent::Paint && type != QEvent::Move && type != QEvent::Polish && type != QEvent::PolishRequest)
+        changedLook();
     if (event->type() == QEvent::ShortcutOverride && !selectorOf(static_cast<QKeyEvent&>(*event)).empty()) {
         // The editor's own keys are never the window's shortcuts while it has the focus.
         event->accept();

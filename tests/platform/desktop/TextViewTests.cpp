@@ -16,10 +16,15 @@
 #include <QEventLoop>
 #include <QFontMetricsF>
 #include <QKeyEvent>
+#include <QMoveEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QResizeEvent>
 #include <QTextCursor>
 #include <QTest>
+
+#include <QMoveEvent>
+#include <QResizeEvent>
 
 #include <gtest/gtest.h>
 
@@ -254,6 +259,23 @@ TEST(TextViewTest, ItsPaintedFormIsKeptUntilItsLookChangesAndLooksAsRenderingInP
     EXPECT_NE(red, text);
     view->selectAll();
     EXPECT_LE(largestDifference(host.render(), inPlace(1)), 2);
+}
+
+TEST(TextViewTest, FramesThatMoveNothingKeepItsPaintedForm) {
+    auto recorder = std::make_shared<Recorder>();
+    ui::TestHost host(ui::View(TitleEditor{recorder, "Goal"}).frame(120, 30), {130, 40});
+    auto* view = ui::hostedWidget<TitleEditor>(host.findByTypeName("Representable"));
+    ASSERT_NE(view, nullptr);
+    (void)host.render();
+    const auto revision = view->paintRevision();
+    host.stepFrames(3);
+    QMoveEvent moved(QPoint(5, 5), QPoint(0, 0));
+    QCoreApplication::sendEvent(view, &moved);
+    (void)host.render();
+    EXPECT_EQ(view->paintRevision(), revision) << "painted again though only its place changed";
+    QResizeEvent resized(QSize(100, 30), QSize(120, 30));
+    QCoreApplication::sendEvent(view, &resized);
+    EXPECT_NE(view->paintRevision(), revision);
 }
 
 TEST(TextViewTest, MeasuresItsLinesAndShowsThePlaceholderWhileEmpty) {

@@ -456,7 +456,9 @@ void HostedWidgets::sync(const DisplayList& list) {
         }
         const Placement& placement = it->second;
         const QRect geometry = pixelRect(placement.frame);
-        widget->setGeometry(geometry);
+        // A widget never shown takes any geometry set as a move and a resize to come, which it
+        // would go through at its next painting though nothing moved.
+        if (widget->geometry() != geometry) widget->setGeometry(geometry);
         QRegion visible(0, 0, geometry.width(), geometry.height());
         if (placement.clip) {
             QPainterPath local = placement.clip->translated(-geometry.topLeft());
