@@ -42,16 +42,17 @@ public:
     // The same value as an Any (for containers of untyped values).
     const Any& base() const { return value_; }
 
-    std::size_t hash() const {
-        if (!hash_) return 0;
-        const std::size_t h = hash_(value_);
-        return h ^ (value_.type().hash_code() + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2));
-    }
+    std::size_t hash() const { return hash_ ? hash_(value_) : 0; }
 
     bool operator==(const AnyHashable& other) const { return value_ == other.value_; }
 
 private:
-    template <typename T> static std::size_t hashOf(const Any& value) { return std::hash<T>{}(*value.get<T>()); }
+    template <typename T> static std::size_t hashOf(const Any& value) {
+        // A type's hash code hashes its name: worked out once per type, not at every hash.
+        static const std::size_t type = typeid(T).hash_code();
+        const std::size_t h = std::hash<T>{}(*value.get<T>());
+        return h ^ (type + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2));
+    }
 
     Any value_;
     std::size_t (*hash_)(const Any&) = nullptr;
