@@ -96,10 +96,15 @@ ui::View ContentView::body(ui::ViewContext& ctx) const {
     // them here needs no tracking of its own (for a thousand goals, that is most of the work).
     // Shared with the list's closure rather than copied into it.
     std::shared_ptr<const std::vector<std::shared_ptr<Item>>> shownGoals;
+    // The rows' ids, read here once rather than by the list, whose reads would be tracked.
+    std::shared_ptr<std::vector<foundation::UUID>> shownIDs = std::make_shared<std::vector<foundation::UUID>>();
     bool anyCompleted = false;
     std::vector<foundation::UUID> queryOrder;
     reactive::withoutObservationTracking([&] {
         shownGoals = actions.sharedShownGoals();
+        shownIDs->reserve(shownGoals->size());
+        for (const auto& item : *shownGoals)
+            shownIDs->push_back(item->id());
         anyCompleted = actions.displayOrderCache->anyCompleted();
         queryOrder.reserve(actions.items.size());
         for (const auto& item : actions.items)
@@ -129,7 +134,7 @@ ui::View ContentView::body(ui::ViewContext& ctx) const {
         };
         ui::View goals =
             ui::ForEach(
-                std::move(rows), [shownGoals](std::size_t row) { return (*shownGoals)[row]->id(); }, makeRow)
+                std::move(rows), [shownIDs](std::size_t row) { return (*shownIDs)[row]; }, makeRow)
                 .onMove([actions](const foundation::IndexSet& source, std::size_t destination) {
                     actions.moveItems(source, destination);
                 })
