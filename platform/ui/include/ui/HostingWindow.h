@@ -100,6 +100,8 @@ private:
     void scheduleUpdate();
     void applyColorScheme();
     void applySizeLimits();
+    // Updates the graph now if it waits for work, leaving its preferences to the scheduled update.
+    void updateGraphIfNeeded();
     void followScreen();
     ColorScheme systemColorScheme() const;
     QColor backgroundColor() const;

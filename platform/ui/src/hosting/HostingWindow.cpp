@@ -250,21 +250,21 @@ void HostingWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
 }
 
+void HostingWindow::updateGraphIfNeeded() {
+    if (!graph_.needsUpdate()) return;
+    graph_.update();
+    preferencesUnapplied_ = true;
+}
+
 void HostingWindow::resizeEvent(QResizeEvent* event) {
     graph_.setSize({CGFloat(event->size().width()), CGFloat(event->size().height())});
     // Laid out now, so the paint that follows shows the new size.
-    if (graph_.needsUpdate()) {
-        graph_.update();
-        preferencesUnapplied_ = true;
-    }
+    updateGraphIfNeeded();
     QWidget::resizeEvent(event);
 }
 
 void HostingWindow::paintEvent(QPaintEvent* event) {
-    if (graph_.needsUpdate()) {
-        graph_.update();
-        preferencesUnapplied_ = true;
-    }
+    updateGraphIfNeeded();
     QPainter painter(this);
     painter.fillRect(event->rect(), backgroundColor());
     painter.setRenderHint(QPainter::Antialiasing);
