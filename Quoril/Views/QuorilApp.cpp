@@ -32,6 +32,12 @@ std::shared_ptr<store::ModelContainer>& preparedContainer() {
     return container;
 }
 
+void readBurningKeys() {
+    Prefs::get(burnOnQuit());
+    Prefs::get(burnAtEndOfDay());
+    Prefs::get(lastAutoBurnDate());
+}
+
 std::string applicationName() {
     const std::string* name = foundation::Bundle::main()->objectForInfoDictionaryKey("CFBundleName").string();
     return name ? *name : std::string("Quoril");
@@ -41,9 +47,7 @@ std::string applicationName() {
 
 QuorilApp::QuorilApp() {
     registerBurnShader();
-    Prefs::get(burnOnQuit());
-    Prefs::get(burnAtEndOfDay());
-    Prefs::get(lastAutoBurnDate());
+    readBurningKeys();
     commandManager = std::make_shared<CommandManager>();
     modifierKeyManager = ModifierKeyManager::shared();
     selectionManager = SelectionManager::shared();
@@ -57,6 +61,8 @@ QuorilApp::QuorilApp() {
 }
 
 void QuorilApp::prepare() {
+    // Reading the preferences loads their file: done here, the initialiser finds it loaded.
+    readBurningKeys();
     auto container = makeSharedModelContainer();
     // The list's goals are read now too: the window finds them made, in the context.
     try {

@@ -37,8 +37,9 @@ struct QuorilApp {
     // builds the shared container, which seeds and selects the first collection, and starts the
     // day-change notifications; then makes the updater controller.
     QuorilApp();
-    // Builds the shared container ahead, on a thread of its own while the Qt application is
-    // made; the first QuorilApp takes it. Without it the initialiser builds the container.
+    // Reads the preferences file and builds the shared container ahead, on a thread of its own
+    // while the Qt application is made; the first QuorilApp takes the container. Without it the
+    // initialiser does both.
     static void prepare();
 
     ui::Scene body(ui::ViewContext& ctx) const;
