@@ -11,6 +11,7 @@
 #include "painting/PaintedRuns.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <unordered_map>
 
@@ -197,17 +198,46 @@ void Element::reconcile(std::vector<ChildSpec> specs) {
             children_[i]->update(specs[i].view.node(), specs[i].environment ? *specs[i].environment : environment_);
         return;
     }
+    // Most elements have a child or two: below this many, keys are matched by looking along,
+    // which costs less than the maps' allocations.
+    constexpr std::size_t fewChildren = 8;
+    // Repeated keys are told apart by their occurrence, counted before any is renumbered.
+    if (specs.size() <= fewChildren) {
+        std::array<std::size_t, fewChildren> occurrences{};
+        for (std::size_t i = 0; i < specs.size(); ++i)
+            for (std::size_t j = 0; j < i; ++j)
+                if (specs[j].key == specs[i].key) ++occurrences[i];
+        for (std::size_t i = 0; i < specs.size(); ++i)
+            specs[i].key.occurrence = occurrences[i];
+    } else {
+        std::unordered_map<ChildKey, std::size_t, ChildKeyHash> seen;
+        std::vector<std::size_t> occurrences;
+        occurrences.reserve(specs.size());
+        for (const auto& wanted : specs)
+            occurrences.push_back(seen[wanted.key]++);
+        for (std::size_t i = 0; i < specs.size(); ++i)
+            specs[i].key.occurrence = occurrences[i];
+    }
     // Ghosts are no longer reachable by identity: a view coming back is a new one.
     std::unordered_map<ChildKey, std::size_t, ChildKeyHash> old;
-    old.reserve(children_.size());
     std::vector<Element*> oldOrder;
     oldOrder.reserve(children_.size());
+    const bool lookAlong = children_.size() <= fewChildren;
+    if (!lookAlong) old.reserve(children_.size());
     for (std::size_t i = 0; i < children_.size(); ++i) {
-        old.emplace(children_[i]->key_, i);
+        if (!lookAlong) old.emplace(children_[i]->key_, i);
         oldOrder.push_back(children_[i].get());
     }
+    auto oldIndex = [&](const ChildKey& key) -> std::optional<std::size_t> {
+        if (lookAlong) {
+            for (std::size_t i = 0; i < oldOrder.size(); ++i)
+                if (oldOrder[i]->key_ == key) return i;
+            return std::nullopt;
+        }
+        if (auto it = old.find(key); it != old.end()) return it->second;
+        return std::nullopt;
+    };
 
-    std::unordered_map<ChildKey, std::size_t, ChildKeyHash> seen;
     std::vector<std::unique_ptr<Element>> next;
     next.reserve(specs.size());
     std::vector<Element*> made;
@@ -225,18 +255,17 @@ void Element::reconcile(std::vector<ChildSpec> specs) {
     };
     try {
         for (auto& wanted : specs) {
-            auto& count = seen[wanted.key];
-            wanted.key.occurrence = count++;
             const auto& node = wanted.view.node();
             const EnvironmentValues& environment = wanted.environment ? *wanted.environment : environment_;
             std::unique_ptr<Element> child;
-            if (auto it = old.find(wanted.key); it != old.end()) {
-                auto& candidate = children_[it->second];
+            if (auto index = oldIndex(wanted.key)) {
+                auto& candidate = children_[*index];
                 if (candidate && candidate->node_->kind() == node->kind()) child = std::move(candidate);
             }
             if (!child) {
                 child = std::make_unique<Element>(graph_, this, wanted.key, node);
                 child->inserted_ = !fresh_ || (inserted_ && wraps(*node_));
+                if (made.empty()) made.reserve(specs.size());
                 made.push_back(child.get());
             }
             // Kept before its body runs, so that a body that throws loses nothing.

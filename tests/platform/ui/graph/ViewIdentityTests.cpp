@@ -124,6 +124,36 @@ TEST(ViewIdentityTest, KeyedForEachReorderKeepsEachRowsState) {
     EXPECT_LT(host.frame(host.findByText("c:3")).minY(), host.frame(host.findByText("a:1")).minY());
 }
 
+TEST(ViewIdentityTest, KeyedRowsKeepTheirStateThroughAReorderBeTheyFewOrMany) {
+    for (const int count : {3, 12}) {
+        auto rows = std::make_shared<Handles<int>>();
+        auto flags = std::make_shared<Handles<bool>>();
+        std::vector<Item> items;
+        for (int i = 0; i < count; ++i)
+            items.push_back({foundation::UUID(), "r" + std::to_string(i)});
+        items.push_back({items.front().id, "twin"}); // an id repeated by mistake keeps its own
+        ui::TestHost host(Switch{[rows, items](bool reversed) {
+                                     auto data = items;
+                                     if (reversed) std::reverse(data.begin(), data.end() - 1);
+                                     return ui::VStack({ui::ForEach(data, [rows](const Item& item) {
+                                         return ui::View(Row{item.name, rows});
+                                     })});
+                                 },
+                                 flags});
+        for (int i = 0; i < count; ++i)
+            (*rows)["r" + std::to_string(i)].set(i + 1);
+        (*rows)["twin"].set(99);
+        host.update();
+        flags->byName.at("flag").set(true);
+        host.update();
+        for (int i = 0; i < count; ++i) {
+            const std::string shown = "r" + std::to_string(i) + ":" + std::to_string(i + 1);
+            EXPECT_NE(host.findByText(shown), nullptr) << shown << " of " << count;
+        }
+        EXPECT_NE(host.findByText("twin:99"), nullptr) << count;
+    }
+}
+
 TEST(ViewIdentityTest, ForEachByOffsetStringsRangesAndIDs) {
     auto rows = std::make_shared<Handles<int>>();
     auto flags = std::make_shared<Handles<bool>>();
