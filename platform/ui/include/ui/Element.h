@@ -115,7 +115,7 @@ public:
     // scrolls into sight, global geometry): their placement is then always worked out again
     // instead of moved along with their container.
     void notePositionDependent();
-    std::weak_ptr<detail::ElementRef> reference() const { return ref_; }
+    std::weak_ptr<detail::ElementRef> reference() const;
 
     // Storage of dynamic properties by name. A name used with two types is a programmer error.
     template <class T, class Make> std::shared_ptr<T> slot(std::string_view name, Make&& make) {
@@ -267,7 +267,7 @@ private:
     std::vector<Ghost> ghosts_; // by position
     EnvironmentValues environment_;
     std::map<std::string, Slot, std::less<>> slots_;
-    std::shared_ptr<detail::ElementRef> ref_;
+    mutable std::shared_ptr<detail::ElementRef> ref_; // made when first asked for
     BodyRecord body_;
 
     bool fresh_ = true;

@@ -41,16 +41,21 @@ Element::Element(Graph& graph, Element* parent, ChildKey key, std::shared_ptr<co
     , parent_(parent)
     , depth_(parent ? parent->depth_ + 1 : 0)
     , key_(std::move(key))
-    , node_(std::move(node))
-    , ref_(std::make_shared<detail::ElementRef>(detail::ElementRef{this})) {}
+    , node_(std::move(node)) {}
 
 Element::~Element() {
-    ref_->element = nullptr;
+    if (ref_) ref_->element = nullptr;
     graph_.forget(*this);
     if (!ghosts_.empty()) graph_.forgetGhostHolder(*this);
     // Children go first, while their parent is still whole.
     ghosts_.clear();
     children_.clear();
+}
+
+std::weak_ptr<detail::ElementRef> Element::reference() const {
+    // Most elements are never referred to; they make no reference.
+    if (!ref_) ref_ = std::make_shared<detail::ElementRef>(detail::ElementRef{const_cast<Element*>(this)});
+    return ref_;
 }
 
 void Element::refresh(const Transaction& transaction) {

@@ -49,6 +49,8 @@ graphics::CGSize Element::measure(const ProposedViewSize& proposal) {
         if (m.proposal == proposal) return m.size;
     }
     const auto size = node_->sizeThatFits(*this, proposal);
+    // A stack asks its children for up to three sizes: room for them at once.
+    if (measured_.empty()) measured_.reserve(4);
     measured_.push_back({proposal, size});
     return size;
 }

@@ -64,30 +64,42 @@ std::vector<StackChild> distribute(const std::vector<Element*>& children, const 
         return result;
     }
 
-    std::vector<CGFloat> minimum(n), flexibility(n);
-    std::vector<double> priority(n);
+    // What the sharing-out needs of each child, in the order it is shared out in.
+    struct Share {
+        CGFloat minimum = 0;
+        CGFloat flexibility = 0;
+        double priority = 0;
+        std::size_t index = 0;
+    };
+    std::vector<Share> shares(n);
     for (std::size_t i = 0; i < n; ++i) {
-        minimum[i] = along(children[i]->measure(proposalOf(0.0, cross, axis)), axis);
-        flexibility[i] = along(children[i]->measure(proposalOf(infinity, cross, axis)), axis) - minimum[i];
-        priority[i] = children[i]->node().layoutPriority();
+        const CGFloat minimum = along(children[i]->measure(proposalOf(0.0, cross, axis)), axis);
+        shares[i] = {minimum, along(children[i]->measure(proposalOf(infinity, cross, axis)), axis) - minimum,
+                     children[i]->node().layoutPriority(), i};
+    }
+    const auto before = [](const Share& a, const Share& b) {
+        if (a.priority != b.priority) return a.priority > b.priority;
+        return a.flexibility < b.flexibility;
+    };
+    if (n <= 32) {
+        // Stable, and without the buffer a stable sort allocates.
+        for (std::size_t i = 1; i < n; ++i)
+            for (std::size_t k = i; k > 0 && before(shares[k], shares[k - 1]); --k)
+                std::swap(shares[k], shares[k - 1]);
+    } else {
+        std::stable_sort(shares.begin(), shares.end(), before);
     }
     CGFloat remaining = *main - spacing * CGFloat(n > 0 ? n - 1 : 0);
-    std::vector<std::size_t> order(n);
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        if (priority[a] != priority[b]) return priority[a] > priority[b];
-        return flexibility[a] < flexibility[b];
-    });
     for (std::size_t start = 0; start < n;) {
         std::size_t end = start;
-        while (end < n && priority[order[end]] == priority[order[start]])
+        while (end < n && shares[end].priority == shares[start].priority)
             ++end;
         CGFloat reserved = 0;
         for (std::size_t k = end; k < n; ++k)
-            reserved += minimum[order[k]];
+            reserved += shares[k].minimum;
         CGFloat available = remaining - reserved;
         for (std::size_t k = start; k < end; ++k) {
-            const std::size_t i = order[k];
+            const std::size_t i = shares[k].index;
             const CGFloat share = std::max<CGFloat>(0, available / CGFloat(end - k));
             result[i].proposal = proposalOf(share, cross, axis);
             result[i].size = children[i]->measure(result[i].proposal);
