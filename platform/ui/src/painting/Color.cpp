@@ -75,6 +75,17 @@ Color::Resolved resolvedFrom(const detail::SystemColorValue& v) {
                            float(v.opacity));
 }
 
+// The table's colours never change: each is worked out once per scheme and thread.
+const Color::Resolved& systemResolved(std::size_t index, bool dark) {
+    thread_local std::array<std::array<std::optional<Color::Resolved>, 2>, detail::systemColorTable.size()> kept;
+    auto& slot = kept[index][dark ? 1 : 0];
+    if (!slot) {
+        const auto& entry = detail::systemColorTable[index];
+        slot = resolvedFrom(dark ? entry.dark : entry.light);
+    }
+    return *slot;
+}
+
 Color::Resolved withOpacity(Color::Resolved resolved, CGFloat opacity) {
     resolved.opacity = float(std::clamp(double(resolved.opacity), 0.0, 1.0) * opacity);
     return resolved;
@@ -305,18 +316,15 @@ Color::Resolved Color::resolve(const StyleContext& context) const {
         result.opacity = float(values_[count_]);
         return result;
     }
-    case Kind::system: {
-        const auto& entry = detail::systemColorTable[system_];
-        return withOpacity(resolvedFrom(dark ? entry.dark : entry.light), opacity_);
-    }
+    case Kind::system:
+        return withOpacity(systemResolved(system_, dark), opacity_);
     case Kind::accent: {
         if (context.accentColor) {
             StyleContext inner = context;
             inner.accentColor.reset();
             return withOpacity(context.accentColor->resolve(inner), opacity_);
         }
-        const auto& entry = detail::systemColorTable[detail::accentColorIndex];
-        return withOpacity(resolvedFrom(dark ? entry.dark : entry.light), opacity_);
+        return withOpacity(systemResolved(detail::accentColorIndex, dark), opacity_);
     }
     case Kind::named: {
         const auto& named = std::get<detail::NamedColorValue>(storage_->value);
