@@ -160,9 +160,7 @@ detail::TextViewEditor& TextView::ensureEditor() {
     settingString_ = false;
     text_.clear();
     editor_->connectToOwner();
-    const bool opaque = appliedBackground_.alpha() > 0;
-    editor_->setAutoFillBackground(opaque);
-    editor_->viewport()->setAutoFillBackground(opaque);
+    colorEditor();
     setFocusProxy(editor_);
     editor_->show();
     changedLook();
@@ -223,27 +221,30 @@ void TextView::applyColors() {
     context.colorScheme = colorScheme_;
     const QColor text = textColor_.resolve(context).toQColor();
     const QColor background = backgroundColor_.resolve(context).toQColor();
-    // A row's colours are set again at every update; the palette changes only when they do.
+    // A row's colours are set again at every update; they change the look only when they differ.
     if (appliedText_.isValid() && text == appliedText_ && background == appliedBackground_) return;
     changedLook();
     appliedText_ = text;
     appliedBackground_ = background;
-    QPalette colors = palette();
-    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        colors.setColor(group, QPalette::Text, text);
-        colors.setColor(group, QPalette::Base, background);
-        colors.setColor(group, QPalette::Window, background);
-    }
-    setPalette(colors);
-    // A clear background lets what is behind the view show through, live or painted.
-    const bool opaque = background.alpha() > 0;
-    setAutoFillBackground(opaque);
-    if (editor_) {
-        editor_->setAutoFillBackground(opaque);
-        editor_->viewport()->setAutoFillBackground(opaque);
-        editor_->viewport()->update();
-    }
+    // The view paints its text and background itself; only its editor, made for editing,
+    // takes them through a palette, which costs a propagation through the widgets.
+    if (editor_) colorEditor();
     update();
+}
+
+void TextView::colorEditor() {
+    QPalette colors = editor_->palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        colors.setColor(group, QPalette::Text, appliedText_);
+        colors.setColor(group, QPalette::Base, appliedBackground_);
+        colors.setColor(group, QPalette::Window, appliedBackground_);
+    }
+    editor_->setPalette(colors);
+    // A clear background lets what is behind the view show through, live or painted.
+    const bool opaque = appliedBackground_.alpha() > 0;
+    editor_->setAutoFillBackground(opaque);
+    editor_->viewport()->setAutoFillBackground(opaque);
+    editor_->viewport()->update();
 }
 
 void TextView::setVerticallyResizable(bool resizable) {
@@ -468,12 +469,13 @@ void TextView::paintPlaceholder(QPainter& painter, QPointF origin) const {
 void TextView::paintEvent(QPaintEvent*) {
     if (editor_) return; // the editor paints itself
     QPainter painter(this);
+    if (appliedBackground_.alpha() > 0) painter.fillRect(rect(), appliedBackground_);
     if (text_.isEmpty()) {
         paintPlaceholder(painter, QPointF(0, 0));
         return;
     }
     // As the editor lays its lines out: wrapped at its width, each paragraph below the last.
-    painter.setPen(palette().color(QPalette::Text));
+    painter.setPen(appliedText_);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     const qreal lineWidth = width() > 0 ? qreal(width()) : std::numeric_limits<qreal>::max() / 4;

@@ -313,12 +313,16 @@ struct Twins {
         for (auto* view : {&drawn, &edited}) {
             view->setFont(ui::Font::system(13, ui::Font::Weight::medium, ui::Font::Design::rounded));
             view->setTextColor(ui::Color::red);
+            view->setBackgroundColor(ui::Color::yellow);
             view->setPlaceholderAttributedString({ui::AttributedRun{"New Item", QFont("DejaVu Sans", 13), Qt::gray}});
             view->setString(text);
             view->resize(width, height);
         }
         edited.selectAll();
         edited.editor()->moveCursor(QTextCursor::End);
+        // Colours given once the editor is there reach it too.
+        for (auto* view : {&drawn, &edited})
+            view->setTextColor(ui::Color::green);
     }
     static QImage image(desktop::TextView& view) {
         QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);

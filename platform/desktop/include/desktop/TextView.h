@@ -144,6 +144,7 @@ private:
     // The field editor's end at Return or Tab: editing ends and the focus moves on.
     void endByMovement(ui::HostedFocusMove move);
     void applyColors();
+    void colorEditor();
     TextViewNotification notification(std::string name) { return {std::move(name), this}; }
     friend class LayoutManager;
     void changedLook() { ++paintRevision_; }
