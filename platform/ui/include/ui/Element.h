@@ -54,6 +54,26 @@ struct ElementRef {
 };
 } // namespace detail
 
+// Elements as they were when the list was asked for: a holder keeps them in that order though
+// the tree changes meanwhile (a lazy stack makes rows while its container places them).
+class ElementList {
+public:
+    ElementList() = default;
+    explicit ElementList(std::shared_ptr<const std::vector<Element*>> list)
+        : list_(std::move(list)) {}
+    operator const std::vector<Element*>&() const { return *list_; }
+    std::vector<Element*>::const_iterator begin() const { return list_->begin(); }
+    std::vector<Element*>::const_iterator end() const { return list_->end(); }
+    std::size_t size() const { return list_->size(); }
+    bool empty() const { return list_->empty(); }
+    Element* operator[](std::size_t i) const { return (*list_)[i]; }
+    Element* front() const { return list_->front(); }
+    Element* back() const { return list_->back(); }
+
+private:
+    std::shared_ptr<const std::vector<Element*>> list_ = std::make_shared<const std::vector<Element*>>();
+};
+
 // The retained counterpart of a description: identity, dynamic properties, the environment
 // in effect, layout results and children. Only the graph makes and destroys elements.
 class Element {
@@ -188,8 +208,11 @@ public:
     bool isLeaving() const;
     // For the graph: drops the ghosts whose removal animations have ended.
     void dropFinishedGhosts();
-    // The children a container lays out: transparent children stand for theirs.
-    std::vector<Element*> layoutChildren();
+    // The children a container lays out: transparent children stand for theirs. Kept until
+    // the children change.
+    ElementList layoutChildren();
+    // This element alone, as a list.
+    ElementList alone();
     graphics::CGSize measure(const ProposedViewSize& proposal);
     void place(graphics::CGRect frame, const ProposedViewSize& proposal);
     // For nodes that move their content by a value of their own (an offset, a scroll position):
@@ -309,6 +332,7 @@ private:
     std::unique_ptr<detail::AnimatedAttribute<LocalFrame>> frameAnimation_;
     std::uint64_t measuredGeneration_ = 0;
     std::vector<Measured> measured_;
+    std::shared_ptr<const std::vector<Element*>> layoutChildren_, alone_;
     PreferenceValues preferences_;
     std::vector<const void*> preferenceInputs_;
     graphics::CGRect preferenceFrame_ = graphics::CGRect::null();

@@ -11,6 +11,7 @@
 namespace ui {
 
 class Element;
+class ElementList;
 class View;
 
 // The layout steps containers share. Children are measured with Element::measure and placed
@@ -53,7 +54,7 @@ void placeUnaryContent(Element& element, graphics::CGRect bounds, const Proposed
                        Alignment alignment);
 
 // The layout children that `child` stands for: itself, or its own when it is transparent.
-std::vector<Element*> flatten(Element& child);
+ElementList flatten(Element& child);
 // Several views as one: one of them as it is, several stacked vertically or, for the
 // secondary views of overlays and backgrounds, on top of each other.
 graphics::CGSize contentSize(const std::vector<Element*>& children, const ProposedViewSize& proposal,

@@ -248,6 +248,9 @@ void Element::reconcile(std::vector<ChildSpec> specs) {
     std::vector<Element*> made;
     auto finish = [&](bool settle) {
         auto gone = std::exchange(children_, std::move(next));
+        // Containers that lay these out, through transparent ones, look again.
+        for (Element* e = this; e; e = e->node_->isTransparent() ? e->parent_ : nullptr)
+            e->layoutChildren_.reset();
         if (settle) settleGone(gone, oldOrder);
         for (auto& left : gone) {
             if (left) left->setVisibleRecursively(false);

@@ -22,17 +22,25 @@ graphics::CGSize movement(graphics::CGPoint from, graphics::CGPoint to) {
 
 } // namespace
 
-std::vector<Element*> Element::layoutChildren() {
-    std::vector<Element*> result;
-    for (auto& child : children_) {
-        if (child->node_->isTransparent()) {
-            auto inner = child->layoutChildren();
-            result.insert(result.end(), inner.begin(), inner.end());
-        } else {
-            result.push_back(child.get());
+ElementList Element::layoutChildren() {
+    if (!layoutChildren_) {
+        auto list = std::make_shared<std::vector<Element*>>();
+        for (auto& child : children_) {
+            if (child->node_->isTransparent()) {
+                const auto inner = child->layoutChildren();
+                list->insert(list->end(), inner.begin(), inner.end());
+            } else {
+                list->push_back(child.get());
+            }
         }
+        layoutChildren_ = std::move(list);
     }
-    return result;
+    return ElementList(layoutChildren_);
+}
+
+ElementList Element::alone() {
+    if (!alone_) alone_ = std::make_shared<const std::vector<Element*>>(1, this);
+    return ElementList(alone_);
 }
 
 graphics::CGSize Element::measure(const ProposedViewSize& proposal) {

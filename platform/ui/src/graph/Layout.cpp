@@ -176,8 +176,8 @@ void overlayPlace(const std::vector<Element*>& children, graphics::CGRect bounds
     }
 }
 
-std::vector<Element*> flatten(Element& child) {
-    if (!child.node().isTransparent()) return {&child};
+ElementList flatten(Element& child) {
+    if (!child.node().isTransparent()) return child.alone();
     return child.layoutChildren();
 }
 

@@ -154,6 +154,26 @@ TEST(ViewIdentityTest, KeyedRowsKeepTheirStateThroughAReorderBeTheyFewOrMany) {
     }
 }
 
+TEST(ViewIdentityTest, AStackLaysOutTheRowsATransparentChildHasNowAfterTheyChange) {
+    auto flags = std::make_shared<Handles<bool>>();
+    ui::TestHost host(Switch{[](bool more) {
+                                 return ui::VStack({box(10, 10, "top"), ui::Group({ui::ForEach(0, more ? 3 : 2, [](int i) {
+                                                        return box(10, 10, std::string(1, char('a' + i)));
+                                                    })})});
+                             },
+                             flags});
+    host.update();
+    ASSERT_EQ(host.findByText("c"), nullptr);
+    flags->byName.at("flag").set(true);
+    host.update();
+    ASSERT_NE(host.findByText("c"), nullptr);
+    EXPECT_GT(host.frame(host.findByText("c")).minY(), host.frame(host.findByText("b")).maxY());
+    flags->byName.at("flag").set(false);
+    host.update();
+    EXPECT_EQ(host.findByText("c"), nullptr);
+    EXPECT_GT(host.frame(host.findByText("b")).minY(), host.frame(host.findByText("a")).maxY());
+}
+
 TEST(ViewIdentityTest, ForEachByOffsetStringsRangesAndIDs) {
     auto rows = std::make_shared<Handles<int>>();
     auto flags = std::make_shared<Handles<bool>>();
