@@ -538,6 +538,7 @@ void Element::collectPreferences() {
     if (sameInputs && layoutFrame_ == preferenceFrame_) return;
     if (!sameInputs) {
         preferenceInputs_.clear();
+        preferenceInputs_.reserve(children_.size() + 1);
         for (auto& child : children_) {
             if (child->visible_) preferenceInputs_.push_back(child->preferences_.identity());
         }
