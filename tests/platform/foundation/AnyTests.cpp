@@ -56,3 +56,25 @@ TEST(AnyTest, EqualityNeedsTheSameTypeAndEqualValues) {
     EXPECT_EQ(Any(object), Any(object));
     EXPECT_NE(Any(object), Any(std::make_shared<int>(7)));
 }
+
+TEST(AnyTest, SmallValuesHeldInPlaceBehaveAsBoxedOnes) {
+    struct Pair {
+        double a, b;
+        bool operator==(const Pair&) const = default;
+    };
+    Any copy;
+    {
+        const Any original = Pair{1.5, 2.5};
+        copy = original;
+    }
+    ASSERT_TRUE(copy.is<Pair>());
+    EXPECT_EQ(copy.get<Pair>()->b, 2.5);
+    EXPECT_EQ(copy, Any(Pair{1.5, 2.5}));
+    EXPECT_NE(copy, Any(Pair{1.5, 3.5}));
+    // A held-in-place value and a boxed one never match, nor do values of equal bytes.
+    EXPECT_NE(Any(1), Any(std::string("1")));
+    EXPECT_NE(Any(std::string("1")), Any(1));
+    EXPECT_NE(Any(1u), Any(1));
+    EXPECT_FALSE(copy.is<std::string>());
+    EXPECT_EQ(copy.get<std::vector<int>>(), nullptr);
+}

@@ -2,6 +2,7 @@
 
 #include <concepts>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -27,9 +28,13 @@ concept AnyStorable = !std::same_as<std::remove_cvref_t<T>, Any> &&
 
 // A value of any copyable, equality-comparable type that keeps the exact type it was made from:
 // an Any made from an int holds an int, never a long or a double. Immutable, so copies share
-// the stored value. Two Anys are equal when both are empty, or when they hold the same type and
-// equal values.
+// the stored value; small values that copy as plain bytes (numbers, ids) are held in place
+// instead, without an allocation. Two Anys are equal when both are empty, or when they hold
+// the same type and equal values.
 class Any {
+    template <typename T>
+    static constexpr bool heldInPlace = std::is_trivially_copyable_v<T> && sizeof(T) <= 16 && alignof(T) <= 8;
+
 public:
     Any() = default;
 
@@ -39,25 +44,46 @@ public:
         if constexpr (std::is_pointer_v<std::remove_cvref_t<T>> && std::is_same_v<Stored, std::string>) {
             if (value == nullptr) return;
         }
-        box_ = std::make_shared<const Box<Stored>>(Stored(std::forward<T>(value)));
+        if constexpr (heldInPlace<Stored>) {
+            ::new (static_cast<void*>(place_)) Stored(std::forward<T>(value));
+            inPlace_ = &inPlaceOf<Stored>;
+        } else {
+            box_ = std::make_shared<const Box<Stored>>(Stored(std::forward<T>(value)));
+        }
     }
 
-    bool has_value() const { return box_ != nullptr; }
+    bool has_value() const { return inPlace_ || box_; }
     // The held type; typeid(void) when empty.
-    std::type_index type() const { return box_ ? box_->type() : std::type_index(typeid(void)); }
+    std::type_index type() const {
+        if (inPlace_) return *inPlace_->type;
+        return box_ ? box_->type() : std::type_index(typeid(void));
+    }
 
-    template <typename T> bool is() const { return box_ && box_->type() == typeid(std::remove_cvref_t<T>); }
+    template <typename T> bool is() const {
+        using U = std::remove_cvref_t<T>;
+        if constexpr (heldInPlace<U>)
+            return inPlace_ && *inPlace_->type == typeid(U);
+        else
+            return box_ && box_->type() == typeid(U);
+    }
 
-    // The held value when it is exactly a T, else nullptr.
+    // The held value when it is exactly a T, else nullptr. It lives as long as this Any (and,
+    // for values that are not held in place, as long as any copy of it).
     template <typename T> const std::remove_cvref_t<T>* get() const {
         using U = std::remove_cvref_t<T>;
         if (!is<U>()) return nullptr;
-        return &static_cast<const Box<U>&>(*box_).value;
+        if constexpr (heldInPlace<U>)
+            return std::launder(reinterpret_cast<const U*>(place_));
+        else
+            return &static_cast<const Box<U>&>(*box_).value;
     }
 
     // A member rather than a hidden friend: a friend would be found for containers of Any too
     // and make the implicit constructor's constraint depend on itself.
     bool operator==(const Any& other) const {
+        if (inPlace_ || other.inPlace_)
+            return inPlace_ && other.inPlace_ && *inPlace_->type == *other.inPlace_->type &&
+                   inPlace_->equals(place_, other.place_);
         if (!box_ || !other.box_) return !box_ && !other.box_;
         return box_->type() == other.box_->type() && box_->equals(*other.box_);
     }
@@ -80,6 +106,19 @@ private:
         T value;
     };
 
+    // What an Any needs to know of a value it holds in place.
+    struct InPlace {
+        const std::type_info* type;
+        bool (*equals)(const void*, const void*); // called only with values of the same type
+    };
+    template <typename T>
+    static constexpr InPlace inPlaceOf{&typeid(T), [](const void* a, const void* b) {
+                                           return static_cast<bool>(*static_cast<const T*>(a) ==
+                                                                    *static_cast<const T*>(b));
+                                       }};
+
+    const InPlace* inPlace_ = nullptr;
+    alignas(8) unsigned char place_[16] = {};
     std::shared_ptr<const BoxBase> box_;
 };
 
