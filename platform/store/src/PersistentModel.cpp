@@ -26,6 +26,11 @@ PersistentIdentifier PersistentModel::persistentModelID() const {
     return {storeIdentifier_ ? *storeIdentifier_ : std::string(), entityDescription().name, primaryKey_};
 }
 
+bool PersistentModel::hasPersistentModelID(const PersistentIdentifier& id) const {
+    const std::string_view store = storeIdentifier_ ? std::string_view(*storeIdentifier_) : std::string_view();
+    return id.primaryKey == primaryKey_ && id.storeIdentifier == store && id.entityName == entityDescription().name;
+}
+
 std::shared_ptr<foundation::UndoManager> PersistentModel::undoManagerForChange() const {
     ModelContext* context = liveContext();
     if (!context || state_ == State::transient) return nullptr;

@@ -94,7 +94,7 @@ bool evaluate(const PredicateExpression* predicate, const PersistentModel& model
     case PredicateExpression::Kind::relationshipEquals: {
         auto target = entity.relationship(predicate->key)->target(model);
         if (!target || !predicate->identifier) return !target && !predicate->identifier;
-        return target->persistentModelID() == *predicate->identifier;
+        return target->hasPersistentModelID(*predicate->identifier);
     }
     case PredicateExpression::Kind::conjunction:
         return evaluate(predicate->lhs.get(), model, entity) && evaluate(predicate->rhs.get(), model, entity);

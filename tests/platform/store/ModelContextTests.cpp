@@ -53,6 +53,10 @@ TEST_F(ModelContextTest, OneObjectPerRowAndIdentifiersSurviveSaving) {
     Note other("other");
     EXPECT_TRUE(loose.persistentModelID().isTemporary());
     EXPECT_NE(loose.persistentModelID(), other.persistentModelID());
+    EXPECT_TRUE(note->hasPersistentModelID(id));
+    EXPECT_TRUE(loose.hasPersistentModelID(loose.persistentModelID()));
+    EXPECT_FALSE(loose.hasPersistentModelID(other.persistentModelID()));
+    EXPECT_FALSE(loose.hasPersistentModelID(id));
 }
 
 TEST_F(ModelContextTest, FetchesFilterAndSortSavedAndUnsavedModelsAlike) {

@@ -34,6 +34,8 @@ public:
 
     // Temporary until the model is inserted; then fixed for good.
     PersistentIdentifier persistentModelID() const;
+    // persistentModelID() == id, without making the identifier.
+    bool hasPersistentModelID(const PersistentIdentifier& id) const;
     // The context the model was inserted into or fetched by; null when none (or it is gone).
     std::shared_ptr<ModelContext> modelContext() const { return context_.lock(); }
     bool isDeleted() const { return deleted_; }
