@@ -5,82 +5,8 @@
 
 namespace graphics {
 
-bool CGRect::isNull() const {
-    constexpr CGFloat inf = std::numeric_limits<CGFloat>::infinity();
-    return origin.x == inf || origin.y == inf;
-}
-
-bool CGRect::isEmpty() const {
-    return isNull() || size.width == 0 || size.height == 0;
-}
-
 bool CGRect::isInfinite() const {
     return *this == infinite();
-}
-
-CGRect CGRect::standardized() const {
-    CGRect result = *this;
-    if (result.size.width < 0) {
-        result.origin.x += result.size.width;
-        result.size.width = -result.size.width;
-    }
-    if (result.size.height < 0) {
-        result.origin.y += result.size.height;
-        result.size.height = -result.size.height;
-    }
-    return result;
-}
-
-CGFloat CGRect::minX() const {
-    return size.width < 0 ? origin.x + size.width : origin.x;
-}
-
-CGFloat CGRect::midX() const {
-    return minX() + width() / 2;
-}
-
-CGFloat CGRect::maxX() const {
-    return minX() + width();
-}
-
-CGFloat CGRect::minY() const {
-    return size.height < 0 ? origin.y + size.height : origin.y;
-}
-
-CGFloat CGRect::midY() const {
-    return minY() + height() / 2;
-}
-
-CGFloat CGRect::maxY() const {
-    return minY() + height();
-}
-
-CGFloat CGRect::width() const {
-    return std::abs(size.width);
-}
-
-CGFloat CGRect::height() const {
-    return std::abs(size.height);
-}
-
-CGRect CGRect::insetBy(CGFloat dx, CGFloat dy) const {
-    if (isNull()) return null();
-    CGRect result = standardized();
-    result.origin.x += dx;
-    result.origin.y += dy;
-    result.size.width -= 2 * dx;
-    result.size.height -= 2 * dy;
-    // Written so that a NaN inset also ends in the null rectangle.
-    if (!(result.size.width >= 0 && result.size.height >= 0)) return null();
-    return result;
-}
-
-CGRect CGRect::offsetBy(CGFloat dx, CGFloat dy) const {
-    if (isNull()) return null();
-    CGRect result = standardized();
-    result.origin.x += dx;
-    result.origin.y += dy;
-    return result;
 }
 
 CGRect CGRect::integral() const {

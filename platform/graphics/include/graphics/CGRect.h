@@ -6,6 +6,7 @@
 
 #include <QRectF>
 
+#include <cmath>
 #include <limits>
 
 namespace graphics {
@@ -84,6 +85,81 @@ struct CGRect {
 };
 
 inline constexpr CGRect CGRect::zero{};
+
+// The small queries are inline: layout asks them millions of times.
+inline bool CGRect::isNull() const {
+    constexpr CGFloat inf = std::numeric_limits<CGFloat>::infinity();
+    return origin.x == inf || origin.y == inf;
+}
+
+inline bool CGRect::isEmpty() const {
+    return isNull() || size.width == 0 || size.height == 0;
+}
+
+inline CGRect CGRect::standardized() const {
+    CGRect result = *this;
+    if (result.size.width < 0) {
+        result.origin.x += result.size.width;
+        result.size.width = -result.size.width;
+    }
+    if (result.size.height < 0) {
+        result.origin.y += result.size.height;
+        result.size.height = -result.size.height;
+    }
+    return result;
+}
+
+inline CGFloat CGRect::minX() const {
+    return size.width < 0 ? origin.x + size.width : origin.x;
+}
+
+inline CGFloat CGRect::midX() const {
+    return minX() + width() / 2;
+}
+
+inline CGFloat CGRect::maxX() const {
+    return minX() + width();
+}
+
+inline CGFloat CGRect::minY() const {
+    return size.height < 0 ? origin.y + size.height : origin.y;
+}
+
+inline CGFloat CGRect::midY() const {
+    return minY() + height() / 2;
+}
+
+inline CGFloat CGRect::maxY() const {
+    return minY() + height();
+}
+
+inline CGFloat CGRect::width() const {
+    return std::abs(size.width);
+}
+
+inline CGFloat CGRect::height() const {
+    return std::abs(size.height);
+}
+
+inline CGRect CGRect::insetBy(CGFloat dx, CGFloat dy) const {
+    if (isNull()) return null();
+    CGRect result = standardized();
+    result.origin.x += dx;
+    result.origin.y += dy;
+    result.size.width -= 2 * dx;
+    result.size.height -= 2 * dy;
+    // Written so that a NaN inset also ends in the null rectangle.
+    if (!(result.size.width >= 0 && result.size.height >= 0)) return null();
+    return result;
+}
+
+inline CGRect CGRect::offsetBy(CGFloat dx, CGFloat dy) const {
+    if (isNull()) return null();
+    CGRect result = standardized();
+    result.origin.x += dx;
+    result.origin.y += dy;
+    return result;
+}
 
 struct CGRectDivision {
     CGRect slice;
