@@ -245,7 +245,10 @@ void Element::reconcile(std::vector<ChildSpec> specs) {
 
     std::vector<std::unique_ptr<Element>> next;
     next.reserve(specs.size());
-    std::vector<Element*> made;
+    // The children made here, which show once all are in place; most elements make one or two.
+    std::array<Element*, fewChildren> madeFew{};
+    std::vector<Element*> madeMore;
+    std::size_t madeCount = 0;
     auto finish = [&](bool settle) {
         auto gone = std::exchange(children_, std::move(next));
         // Containers that lay these out, through transparent ones, look again.
@@ -256,7 +259,8 @@ void Element::reconcile(std::vector<ChildSpec> specs) {
             if (left) left->setVisibleRecursively(false);
         }
         if (visible_) {
-            for (auto* child : made) {
+            for (std::size_t i = 0; i < madeCount; ++i) {
+                Element* child = i < fewChildren ? madeFew[i] : madeMore[i - fewChildren];
                 if (!child->hidden_) child->setVisibleRecursively(true);
             }
         }
@@ -273,8 +277,11 @@ void Element::reconcile(std::vector<ChildSpec> specs) {
             if (!child) {
                 child = std::make_unique<Element>(graph_, this, wanted.key, node);
                 child->inserted_ = !fresh_ || (inserted_ && wraps(*node_));
-                if (made.empty()) made.reserve(specs.size());
-                made.push_back(child.get());
+                if (madeCount < fewChildren)
+                    madeFew[madeCount] = child.get();
+                else
+                    madeMore.push_back(child.get());
+                ++madeCount;
             }
             // Kept before its body runs, so that a body that throws loses nothing.
             Element& kept = *next.emplace_back(std::move(child));
