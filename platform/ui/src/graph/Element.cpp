@@ -215,13 +215,9 @@ void Element::reconcile(std::vector<ChildSpec> specs) {
         for (std::size_t i = 0; i < specs.size(); ++i)
             specs[i].key.occurrence = occurrences[i];
     } else {
-        std::unordered_map<ChildKey, std::size_t, ChildKeyHash> seen;
-        std::vector<std::size_t> occurrences;
-        occurrences.reserve(specs.size());
-        for (const auto& wanted : specs)
-            occurrences.push_back(seen[wanted.key]++);
-        for (std::size_t i = 0; i < specs.size(); ++i)
-            specs[i].key.occurrence = occurrences[i];
+        std::unordered_map<ChildKey, std::size_t, ChildKeyHash> seen; // by the keys as they came
+        for (auto& wanted : specs)
+            wanted.key.occurrence = seen[wanted.key]++;
     }
     // Ghosts are no longer reachable by identity: a view coming back is a new one.
     std::unordered_map<ChildKey, std::size_t, ChildKeyHash> old;
