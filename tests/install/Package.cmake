@@ -35,10 +35,15 @@ foreach(file usr/bin/quoril usr/bin/quoril-dock
   endif()
 endforeach()
 
-# The program keeps the effects library, though no screen calls it yet.
+# The program holds its own copy of our libraries, the effects library too (no screen calls it
+# yet), and loads none of them.
 execute_process(COMMAND objdump -p ${root}/usr/bin/quoril OUTPUT_VARIABLE headers)
-if(NOT headers MATCHES "NEEDED +libFlair\\.so")
-  message(FATAL_ERROR "the packaged quoril does not load Flair")
+if(headers MATCHES "NEEDED +lib(quoril-|Flair|Prefs|ViewKit)")
+  message(FATAL_ERROR "the packaged quoril loads one of our libraries:\n${headers}")
+endif()
+file(STRINGS ${root}/usr/bin/quoril flairBundleName REGEX "Flair_Flair" LIMIT_COUNT 1)
+if(NOT flairBundleName)
+  message(FATAL_ERROR "the packaged quoril does not hold Flair")
 endif()
 
 unset(ENV{LD_LIBRARY_PATH})

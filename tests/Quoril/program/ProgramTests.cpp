@@ -193,12 +193,12 @@ TEST_F(QuorilOnScreen, InstalledIntoAPrefixItBringsItsDesktopEntryAndIconsAndOpe
     testing_support::ScopedEnvironment libraries("LD_LIBRARY_PATH", nullptr);
     launch((prefix / "bin/quoril").string());
     ASSERT_FALSE(waitForWindow().empty());
-    // Network libraries are mapped only once the updater first checks, not at start.
+    // It holds our libraries itself; network libraries are mapped only once the updater first
+    // checks, not at start.
     std::ifstream maps("/proc/" + std::to_string(app->pid()) + "/maps");
     const std::string mapped((std::istreambuf_iterator<char>(maps)), std::istreambuf_iterator<char>());
-    EXPECT_NE(mapped.find("libquoril-updater.so"), std::string::npos);
-    EXPECT_EQ(mapped.find("libQt6Network"), std::string::npos);
-    EXPECT_EQ(mapped.find("libquoril-updater-network"), std::string::npos);
+    for (const char* library : {"libquoril-", "libFlair", "libPrefs", "libQt6Network"})
+        EXPECT_EQ(mapped.find(library), std::string::npos) << library;
     EXPECT_EQ(xdotool({"getwindowname", window}), "Quoril\n");
     // The desktop entry names the window's class, so the desktop ties the two together.
     EXPECT_EQ(xdotool({"search", "--class", "^" + startupClass + "$"}), window + "\n");
