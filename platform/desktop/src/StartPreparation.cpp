@@ -46,16 +46,17 @@ std::jthread prefaultHeap(std::size_t bytes) {
         !mallopt(M_TOP_PAD, int(bytes)))
         return {};
     // A block larger than what is free at the top makes the heap grow, by the block and `bytes`;
-    // freed, it leaves all that free at the top.
-    const auto* before = static_cast<char*>(sbrk(0));
-    void* volatile block = std::malloc(std::size_t(1) << 20);
+    // freed, it leaves all that free at the top, from the block's place on: the place the next
+    // blocks come from.
+    auto* const block = static_cast<char*>(std::malloc(std::size_t(1) << 20));
+    if (!block) return {};
+    const auto place = reinterpret_cast<std::uintptr_t>(block);
     std::free(block);
     auto* end = static_cast<char*>(sbrk(0));
-    if (end == reinterpret_cast<char*>(-1)) return {};
-    const std::size_t grown = end > before ? std::size_t(end - before) : 0;
-    const std::size_t span = std::min(bytes, std::max(grown, std::size_t(1) << 20));
+    if (end == reinterpret_cast<char*>(-1) || place >= reinterpret_cast<std::uintptr_t>(end)) return {};
     const auto page = std::uintptr_t(sysconf(_SC_PAGESIZE));
-    auto* begin = reinterpret_cast<char*>((reinterpret_cast<std::uintptr_t>(end) - span + page - 1) & ~(page - 1));
+    auto* begin = reinterpret_cast<char*>(place & ~(page - 1));
+    end = std::min(end, begin + bytes);
     return std::jthread([begin, end] {
         // In pieces, so that the main thread's own changes to the address space never wait long.
         constexpr std::size_t piece = std::size_t(256) << 10;

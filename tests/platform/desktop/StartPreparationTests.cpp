@@ -12,7 +12,7 @@
 
 namespace {
 
-TEST(StartPreparationTest, PrefaultingTheHeapMakesItsTopResidentAndKeepsWhatItHolds) {
+TEST(StartPreparationTest, PrefaultingTheHeapMakesTheBlocksHandedOutNextResidentAndKeepsWhatItHolds) {
     EXPECT_FALSE(desktop::prefaultHeap(0).joinable());
 
     auto* held = static_cast<char*>(std::malloc(4096));
@@ -21,23 +21,24 @@ TEST(StartPreparationTest, PrefaultingTheHeapMakesItsTopResidentAndKeepsWhatItHo
     if (!preparation.joinable()) GTEST_SKIP() << "this build or system cannot populate pages";
     preparation.join();
 
+    // A block of a few hundred kilobytes comes from the prepared heap, already in memory.
+    constexpr std::size_t size = std::size_t(512) << 10;
+    auto* block = static_cast<char*>(std::malloc(size));
+    ASSERT_LT(reinterpret_cast<std::uintptr_t>(block), reinterpret_cast<std::uintptr_t>(sbrk(0)));
     const auto page = std::uintptr_t(sysconf(_SC_PAGESIZE));
-    const auto end = reinterpret_cast<std::uintptr_t>(sbrk(0));
-    const std::uintptr_t begin = (end - (std::uintptr_t(1) << 20) + page - 1) & ~(page - 1);
+    const std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(block) + page - 1) & ~(page - 1);
+    const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(block) + size) & ~(page - 1);
     std::vector<unsigned char> resident((end - begin) / page);
     ASSERT_EQ(mincore(reinterpret_cast<void*>(begin), end - begin, resident.data()), 0);
     std::size_t in = 0;
     for (const auto flags : resident)
         in += flags & 1;
-    EXPECT_EQ(in, resident.size()) << "every page at the heap's top is in memory";
+    EXPECT_EQ(in, resident.size()) << "every page of the next block is in memory";
+    std::free(block);
 
     for (int i = 0; i < 4096; ++i)
         ASSERT_EQ(held[i], 0x5a);
     std::free(held);
-    // Blocks of a few hundred kilobytes now come from the prepared heap.
-    void* block = std::malloc(std::size_t(512) << 10);
-    EXPECT_LT(reinterpret_cast<std::uintptr_t>(block), reinterpret_cast<std::uintptr_t>(sbrk(0)));
-    std::free(block);
 }
 
 } // namespace

@@ -44,8 +44,8 @@ std::jthread prepareFontFamily();
 // Fresh heap memory costs a page fault the first time each page is written, a few
 // microseconds apiece: making the first window writes megabytes of it. This sets the heap up to
 // grow ahead by `bytes` (and to keep blocks below 4 MiB in it, as it would once a few large
-// ones had come and gone), then faults the pages at its top in on a thread of its own, without
-// touching their contents, while the main thread goes on. Linux only; a no-op elsewhere, under
+// ones had come and gone), then faults in the `bytes` the next blocks come from on a thread of
+// its own, without touching their contents, while the main thread goes on. Linux only; a no-op elsewhere, under
 // sanitizers and on kernels that cannot populate pages.
 std::jthread prefaultHeap(std::size_t bytes);
 
