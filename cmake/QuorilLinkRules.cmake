@@ -53,7 +53,7 @@ endfunction()
 
 # quoril_link_objects(target FROM libraries...): builds `target` from the objects of `libraries`
 # and of every library of this project they link, directly or not, and links only what lies
-# outside the project. The program then carries its own copy of our libraries: the loader maps
+# outside the project, without our library path. The program then carries its own copy of our libraries: the loader maps
 # fewer files and looks up fewer symbols at every start. Nothing in such a program may load our
 # shared libraries as well, or their singletons would be there twice.
 function(quoril_link_objects target)
@@ -107,4 +107,7 @@ function(_quoril_link_objects target)
   endwhile()
   target_sources(${target} PRIVATE ${objects})
   target_link_libraries(${target} PRIVATE ${outside})
+  # It loads none of our libraries: a library path of ours would only make the loader look
+  # there first for each of the system's.
+  set_target_properties(${target} PROPERTIES SKIP_BUILD_RPATH ON INSTALL_RPATH "")
 endfunction()

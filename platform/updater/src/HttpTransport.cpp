@@ -1,11 +1,14 @@
 #include "HttpTransport.h"
 
+#include "foundation/Bundle.h"
+
 #include <fmt/format.h>
 
 #include <dlfcn.h>
 #include <link.h>
 
 #include <filesystem>
+#include <vector>
 
 namespace updater {
 
@@ -24,16 +27,29 @@ bool inProgram(const void* code) {
     return map->l_prev == nullptr; // the loader lists the program first
 }
 
+// Where the module may lie: beside the updater's library, or, built into a program, in the folder
+// of the program's libraries, installed or in the build tree.
+std::vector<std::filesystem::path> modulePlaces(const void* code) {
+    if (inProgram(code)) {
+        const auto folder = foundation::Bundle::programPath().parent_path();
+        return {(folder / QUORIL_PROGRAM_TO_LIBRARIES / httpTransportModuleName).lexically_normal(),
+                (folder / ".." / "lib" / httpTransportModuleName).lexically_normal()};
+    }
+    Dl_info self{};
+    if (dladdr(code, &self) == 0 || !self.dli_fname) return {};
+    return {std::filesystem::path(self.dli_fname).parent_path() / httpTransportModuleName};
+}
+
 LoadedModule load() {
-    const auto* code = reinterpret_cast<const void*>(&makeHttpTransport);
-    // Built into a program, the module lies with the program's libraries: the loader finds it by
-    // name along the program's library path, as it found them.
-    std::filesystem::path path = httpTransportModuleName;
-    if (!inProgram(code)) {
-        Dl_info self{};
-        if (dladdr(code, &self) == 0 || !self.dli_fname)
-            return {nullptr, "The updater library could not find its own folder."};
-        path = std::filesystem::path(self.dli_fname).parent_path() / httpTransportModuleName;
+    const auto places = modulePlaces(reinterpret_cast<const void*>(&makeHttpTransport));
+    if (places.empty()) return {nullptr, "The updater library could not find its own folder."};
+    auto path = places.front();
+    for (const auto& place : places) {
+        std::error_code ec;
+        if (std::filesystem::exists(place, ec)) {
+            path = place;
+            break;
+        }
     }
     void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!module) return {nullptr, fmt::format("The network module could not be loaded: {}", dlerror())};

@@ -50,8 +50,8 @@ using HttpTransportFactory = HttpTransport*();
 inline constexpr const char* httpTransportFactoryName = "quorilMakeHttpTransport";
 inline constexpr const char* httpTransportModuleName = "libquoril-updater-network.so";
 
-// A transport from the module beside this library, or along the library path of the program it
-// is built into (loaded once, never unloaded), or nothing and, in `error`, why not.
+// A transport from the module beside this library, or in the library folder of the program it is
+// built into (loaded once, never unloaded), or nothing and, in `error`, why not.
 std::unique_ptr<HttpTransport> makeHttpTransport(std::string& error);
 // Why makeHttpTransport() gives nothing; empty when it gives a transport.
 std::string httpTransportError();
