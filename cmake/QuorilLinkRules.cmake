@@ -53,9 +53,9 @@ endfunction()
 
 # quoril_link_objects(target FROM libraries...): builds `target` from the objects of `libraries`
 # and of every library of this project they link, directly or not, and links only what lies
-# outside the project, without our library path. The program then carries its own copy of our libraries: the loader maps
-# fewer files and looks up fewer symbols at every start. Nothing in such a program may load our
-# shared libraries as well, or their singletons would be there twice.
+# outside the project, without our library path. The program then carries its own copy of our
+# libraries: the loader maps fewer files and looks up fewer symbols at every start. Nothing in
+# such a program may load our shared libraries as well, or their singletons would be there twice.
 function(quoril_link_objects target)
   cmake_parse_arguments(ARG "" "" "FROM" ${ARGN})
   cmake_language(EVAL CODE

@@ -45,8 +45,8 @@ std::jthread prepareFontFamily();
 // microseconds apiece: making the first window writes megabytes of it. This sets the heap up to
 // grow ahead by `bytes` (and to keep blocks below 4 MiB in it, as it would once a few large
 // ones had come and gone), then faults in the `bytes` the next blocks come from on a thread of
-// its own, without touching their contents, while the main thread goes on. Linux only; a no-op elsewhere, under
-// sanitizers and on kernels that cannot populate pages.
+// its own, without touching their contents, while the main thread goes on. Linux only; a no-op
+// elsewhere, under sanitizers and on kernels that cannot populate pages.
 std::jthread prefaultHeap(std::size_t bytes);
 
 // An application value that has work to do before it is made, needing no Qt application:
