@@ -26,7 +26,9 @@ TEST(TransitionLifeTest, InsertionAndRemovalRunFromTheActiveEndToRestAndBack) {
         SCOPED_TRACE(c.name);
         const QImage absent = still(flairtest::atPhase(c.transition, card, Phase::insertion));
         const QImage atRest = still(flairtest::atPhase(c.transition, card, Phase::identity));
-        if (c.name.rfind("flicker", 0) != 0) EXPECT_FALSE(sameImage(absent, atRest)) << "the ends differ";
+        if (c.name.rfind("flicker", 0) != 0) {
+            EXPECT_FALSE(sameImage(absent, atRest)) << "the ends differ";
+        }
 
         TransitionHost stageHost(c.transition, card, stage);
         ui::TestHost& host = stageHost.host;

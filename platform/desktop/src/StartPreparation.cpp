@@ -36,7 +36,8 @@ std::jthread prepareFontFamily() {
 }
 
 std::jthread prefaultHeap(std::size_t bytes) {
-#if defined(__linux__) && defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+#if defined(__linux__) && defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__) &&                            \
+    !defined(__SANITIZE_THREAD__)
 #ifndef MADV_POPULATE_WRITE
     constexpr int MADV_POPULATE_WRITE = 23;
 #endif
@@ -50,8 +51,15 @@ std::jthread prefaultHeap(std::size_t bytes) {
     // blocks come from.
     auto* const block = static_cast<char*>(std::malloc(std::size_t(1) << 20));
     if (!block) return {};
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuse-after-free" // only the address is used after the free, as a number
+#endif
     const auto place = reinterpret_cast<std::uintptr_t>(block);
     std::free(block);
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
     auto* end = static_cast<char*>(sbrk(0));
     if (end == reinterpret_cast<char*>(-1) || place >= reinterpret_cast<std::uintptr_t>(end)) return {};
     const auto page = std::uintptr_t(sysconf(_SC_PAGESIZE));

@@ -123,7 +123,9 @@ TEST(ApplicationTest, OpeningAURLGoesThroughTheReplaceableSystemOpener) {
     accept = false;
     EXPECT_FALSE(application.openURL(*url)) << "the opener's refusal is reported";
     // A URL without a scheme never reaches the opener.
-    if (auto bare = foundation::URL::fromString("no scheme here")) EXPECT_FALSE(application.openURL(*bare));
+    if (auto bare = foundation::URL::fromString("no scheme here")) {
+        EXPECT_FALSE(application.openURL(*bare));
+    }
     EXPECT_EQ(opened, (std::vector<std::string>{"https://example.org/goals?id=1", "https://example.org/goals?id=1"}));
     ui::OpenURLAction::setSystemOpener(previous);
 }

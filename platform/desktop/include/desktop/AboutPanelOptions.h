@@ -15,18 +15,18 @@ struct AboutPanelOptions {
     // size in points (the system font size when none).
     struct Credits {
         std::string text;
-        std::optional<graphics::NSColor> foregroundColor;
-        std::optional<double> fontSize;
+        std::optional<graphics::NSColor> foregroundColor{};
+        std::optional<double> fontSize{};
 
         bool operator==(const Credits&) const = default;
     };
 
-    std::optional<std::string> applicationName;
-    std::optional<std::string> applicationVersion;
-    std::optional<std::string> version;
-    std::optional<std::string> credits;
+    std::optional<std::string> applicationName{};
+    std::optional<std::string> applicationVersion{};
+    std::optional<std::string> version{};
+    std::optional<std::string> credits{};
     // Wins over the plain credits.
-    std::optional<Credits> attributedCredits;
+    std::optional<Credits> attributedCredits{};
 
     bool operator==(const AboutPanelOptions&) const = default;
 };

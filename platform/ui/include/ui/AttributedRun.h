@@ -19,7 +19,7 @@ struct AttributedRun {
     bool strikethrough = false;
     // How far the run is raised above the line's baseline, in points.
     double baselineOffset = 0;
-    std::optional<foundation::URL> link;
+    std::optional<foundation::URL> link{};
 
     bool operator==(const AttributedRun&) const = default;
 };

@@ -18,12 +18,12 @@ enum class ContentMode { fit, fill };
 //   a missing max hugs a smaller child; min wins over a smaller max;
 // - the child sits in the frame by `alignment`.
 struct FlexibleFrame {
-    std::optional<CGFloat> minWidth;
-    std::optional<CGFloat> idealWidth;
-    std::optional<CGFloat> maxWidth;
-    std::optional<CGFloat> minHeight;
-    std::optional<CGFloat> idealHeight;
-    std::optional<CGFloat> maxHeight;
+    std::optional<CGFloat> minWidth{};
+    std::optional<CGFloat> idealWidth{};
+    std::optional<CGFloat> maxWidth{};
+    std::optional<CGFloat> minHeight{};
+    std::optional<CGFloat> idealHeight{};
+    std::optional<CGFloat> maxHeight{};
     Alignment alignment = Alignment::center;
 
     bool operator==(const FlexibleFrame&) const = default;

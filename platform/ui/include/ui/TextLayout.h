@@ -21,7 +21,7 @@ namespace ui {
 
 struct TextLayoutOptions {
     // The most lines shown; none for no limit. Values below 1 mean 1.
-    std::optional<int> lineLimit;
+    std::optional<int> lineLimit{};
     TextAlignment alignment = TextAlignment::leading;
     TextTruncationMode truncationMode = TextTruncationMode::tail;
     Qt::LayoutDirection layoutDirection = Qt::LeftToRight;

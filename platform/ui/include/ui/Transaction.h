@@ -42,7 +42,7 @@ struct AnimationCompletion {
 struct Transaction {
     std::shared_ptr<const Animation> animation;
     bool disablesAnimations = false;
-    std::shared_ptr<detail::AnimationCompletion> completion;
+    std::shared_ptr<detail::AnimationCompletion> completion{};
 
     bool isEmpty() const { return !animation && !disablesAnimations; }
     void setAnimation(std::optional<Animation> value) {

@@ -223,7 +223,7 @@ private:
             object = make(element, pending, AccessibilityRole::checkBox);
             object->state.checkable = true;
             object->state.checked = toggle->isOn.get();
-            if (object->value.empty()) object->value = object->state.checked ? "1" : "0";
+            if (object->value.empty()) object->value.assign(1, object->state.checked ? '1' : '0');
             label = toggle->label;
         } else if (const auto* picker = detail::pickerModel(view)) {
             object = make(element, pending, AccessibilityRole::comboBox);
