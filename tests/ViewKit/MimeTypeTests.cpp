@@ -57,8 +57,9 @@ TEST(MimeTypeTest, TablesHoldTheirCasesInOrder) {
         EXPECT_EQ(all[i].id(), row[0] + "/" + row[2]) << row[1];
         std::visit(
             [&](auto type) {
-                if constexpr (!std::is_same_v<decltype(type), MimeType::Application>)
+                if constexpr (!std::is_same_v<decltype(type), MimeType::Application>) {
                     EXPECT_EQ(foundation::rawValue(type), row[1]);
+                }
             },
             all[i].value());
     }

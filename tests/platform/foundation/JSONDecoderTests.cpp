@@ -164,7 +164,7 @@ TEST(JSONDecoderTest, MalformedJSONIsDataCorrupted) {
     }
     // A NUL byte does not end the text: what follows it still has to be JSON, and nothing can.
     using namespace std::string_literals;
-    for (const std::string json : {"123\0"s, "[1]\0"s, "{\"a\":1}\0xyz"s, "\"a\0b\""s, "\0"s}) {
+    for (const std::string& json : {"123\0"s, "[1]\0"s, "{\"a\":1}\0xyz"s, "\"a\0b\""s, "\0"s}) {
         const auto error = decodingError<nlohmann::json>(json);
         EXPECT_EQ(error.kind(), Kind::dataCorrupted) << error.description();
     }

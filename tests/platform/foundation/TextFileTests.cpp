@@ -63,7 +63,9 @@ TEST(TextFileTest, EveryFailureNamesItsKindAndFile) {
     EXPECT_EQ(failureKind(write(folder.path() / "cut.csv", "ok\xe2\x82")), FileError::Kind::notUTF8);
     const fs::path locked = write(folder.path() / "locked.csv", "secret");
     ::chmod(locked.c_str(), 0);
-    if (::geteuid() != 0) EXPECT_EQ(failureKind(locked), FileError::Kind::noPermission); // root reads anyway
+    if (::geteuid() != 0) { // root reads anyway
+        EXPECT_EQ(failureKind(locked), FileError::Kind::noPermission);
+    }
 
     try {
         stringWithContentsOfURL(*URL::fromString("https://example.org/a.csv"));

@@ -89,7 +89,7 @@ public:
     void stroke(QPainterPath path, QPen pen) { items_.push_back(Stroke{std::move(path), std::move(pen)}); }
     void drawImage(QRectF target, QImage image) { items_.push_back(Image{target, std::move(image)}); }
     void draw(QRectF bounds, std::function<void(QPainter&)> paint) {
-        items_.push_back(Draw{bounds, std::move(paint)});
+        items_.emplace_back(std::in_place_type<Draw>, Draw{bounds, std::move(paint)});
     }
     // Starts a layer; what is recorded into the returned list is painted inside it.
     DisplayList& layer(LayerStyle style);

@@ -11,7 +11,7 @@ namespace ui {
 struct FontContext {
     ContentSizeCategory sizeCategory = ContentSizeCategory::large;
     // The environment's design (`fontDesign`): used by system fonts that name none themselves.
-    std::optional<Font::Design> design;
+    std::optional<Font::Design> design{};
 
     bool operator==(const FontContext&) const = default;
 };

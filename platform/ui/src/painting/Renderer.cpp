@@ -139,11 +139,6 @@ private:
     QTransform world_;
 };
 
-void renderItems(const std::vector<DisplayList::Item>& items, QPainter& painter) {
-    for (const auto& item : items)
-        renderItem(item, painter);
-}
-
 void paintLayerContent(const DisplayList::Layer& layer, QPainter& painter) {
     painter.setTransform(layer.style.transform, true);
     if (layer.style.clip) painter.setClipPath(*layer.style.clip, Qt::IntersectClip);
