@@ -18,6 +18,11 @@ if(QUORIL_SANITIZE MATCHES "undefined")
   string(APPEND QUORIL_SANITIZER_ENVIRONMENT ";UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
 endif()
 
+# Every test process sees the same fonts, whatever the machine has installed (the programs
+# themselves use the machine's): QUORIL_TEST_ENVIRONMENT, ";VARIABLE=value" pairs for every test.
+set(QUORIL_TEST_FONTCONFIG_FILE ${PROJECT_SOURCE_DIR}/tests/support/fonts.conf)
+set(QUORIL_TEST_ENVIRONMENT ";FONTCONFIG_FILE=${QUORIL_TEST_FONTCONFIG_FILE}${QUORIL_SANITIZER_ENVIRONMENT}")
+
 function(quoril_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -27,7 +32,7 @@ function(quoril_add_test name)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_LIST ${name}_TESTS)
   # The discovered tests get their properties from a script of ours, read after the list: given
   # to gtest_discover_tests, a list value (the environment) would be cut into separate values.
-  set(environment "QT_QPA_PLATFORM=offscreen;QUORIL_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp;XDG_RUNTIME_DIR=${CMAKE_BINARY_DIR}/test-tmp/runtime${QUORIL_SANITIZER_ENVIRONMENT}")
+  set(environment "QT_QPA_PLATFORM=offscreen;QUORIL_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp;XDG_RUNTIME_DIR=${CMAKE_BINARY_DIR}/test-tmp/runtime${QUORIL_TEST_ENVIRONMENT}")
   set(script ${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake)
   file(CONFIGURE OUTPUT ${script} CONTENT [[
 if(@name@_TESTS)

@@ -16,6 +16,8 @@ int main(int argc, char** argv) {
         setenv(name, dir.c_str(), 1);
     }
     setenv("HOME", home.path().c_str(), 1);
+    // The same fonts on every machine, also when a test program is run by hand.
+    setenv("FONTCONFIG_FILE", QUORIL_TEST_FONTCONFIG_FILE, 1);
     // Later temporary folders, also those of death-test children (which inherit this), go
     // inside the home that is removed when this process ends.
     auto runFolder = home.path() / "tmp";
