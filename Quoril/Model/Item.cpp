@@ -47,7 +47,10 @@ bool Item::displayOrder(const Item& a, const Item& b) {
     // The order of reads is part of the contract: views track exactly these.
     if (a.completed() && !b.completed()) return true;
     if (!a.inProgress()) return false;
-    return !b.inProgress();
+    if (b.inProgress()) return false;
+    // A goal completed but not in progress (a store written elsewhere may hold one) still comes
+    // before one only in progress, so the order stays a strict weak order for every flag.
+    return a.completed() || !b.completed();
 }
 
 std::vector<std::shared_ptr<Item>> Item::sortedForDisplay(std::vector<std::shared_ptr<Item>> items) {
@@ -68,9 +71,8 @@ std::vector<std::shared_ptr<Item>> Item::sortedForDisplay(const std::vector<std:
     std::stable_sort(positions.begin(), positions.end(), [&](std::size_t i, std::size_t j) {
         const DisplayFlags& a = flags[i];
         const DisplayFlags& b = flags[j];
-        if (a.completed && !b.completed) return true;
-        if (!a.inProgress) return false;
-        return !b.inProgress;
+        if (a.completed != b.completed) return a.completed;
+        return a.inProgress && !b.inProgress;
     });
     std::vector<std::shared_ptr<Item>> sorted;
     sorted.reserve(items.size());

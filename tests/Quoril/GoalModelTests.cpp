@@ -57,6 +57,31 @@ TEST(DisplayOrderTest, CompletedThenInProgressThenTheRest) {
     EXPECT_FALSE(Item::displayOrder(*busy, *busy));
 }
 
+TEST(DisplayOrderTest, IsAStrictWeakOrderForEveryMixOfFlags) {
+    // Sorting with a comparison that is not one is undefined; stored flags may disagree.
+    std::vector<std::shared_ptr<Item>> all;
+    for (const bool inProgress : {false, true})
+        for (const bool completed : {false, true})
+            all.push_back(goal("g", inProgress, completed));
+    const auto before = [](const auto& a, const auto& b) { return Item::displayOrder(*a, *b); };
+    const auto equivalent = [&](const auto& a, const auto& b) { return !before(a, b) && !before(b, a); };
+    for (const auto& a : all) {
+        EXPECT_FALSE(before(a, a));
+        for (const auto& b : all) {
+            EXPECT_FALSE(before(a, b) && before(b, a)) << a->inProgress() << a->completed() << b->inProgress()
+                                                       << b->completed();
+            for (const auto& c : all) {
+                if (before(a, b) && before(b, c)) {
+                    EXPECT_TRUE(before(a, c));
+                }
+                if (equivalent(a, b) && equivalent(b, c)) {
+                    EXPECT_TRUE(equivalent(a, c));
+                }
+            }
+        }
+    }
+}
+
 TEST(DisplayOrderTest, TheSortIsStableWithinEachGroup) {
     const std::vector<std::shared_ptr<Item>> query{goal("idle 1", false, false), goal("busy 1", true, false),
                                                    goal("done 1", true, true),   goal("idle 2", false, false),
