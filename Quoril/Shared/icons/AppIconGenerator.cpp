@@ -62,8 +62,9 @@ QImage draw(quoril::MacAppIcon icon, int side) {
     QPainterPath square;
     square.addRoundedRect(QRectF(20, 20, 216, 216), 48, 48);
     painter.fillPath(square, gradient);
-    // The white icon needs an edge to stand out on a light dock.
+    // The white icon needs an edge to stand out on a light dock, the black one on a dark dock.
     if (icon == quoril::MacAppIcon::white) painter.strokePath(square, QPen(QColor(200, 200, 204), 3));
+    if (icon == quoril::MacAppIcon::black) painter.strokePath(square, QPen(QColor(100, 100, 106), 3));
 
     QPainterPath check;
     check.moveTo(78, 132);
