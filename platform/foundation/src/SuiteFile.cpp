@@ -1,5 +1,6 @@
 #include "SuiteFile.h"
 
+#include "foundation/FileAside.h"
 #include "foundation/PropertyListSerialization.h"
 #include "foundation/UserFolders.h"
 
@@ -66,25 +67,6 @@ bool writeAll(int fd, std::span<const std::uint8_t> bytes) {
         bytes = bytes.subspan(std::size_t(n));
     }
     return true;
-}
-
-std::string utcTimeStamp() {
-    const std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
-    return text;
-}
-
-// Renames without replacing an existing file.
-int renameNoReplace(const std::string& from, const std::string& to) {
-    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-    if (errno != EINVAL && errno != ENOSYS) return errno;
-    // A file system without the flag: the lock keeps our own writers away meanwhile.
-    struct stat info;
-    if (lstat(to.c_str(), &info) == 0) return EEXIST;
-    return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
 // Now to the nanosecond, but always after `previous`.
@@ -262,21 +244,9 @@ void SuiteFile::removeAbandonedTemporaries() const {
 }
 
 bool SuiteFile::moveAside(std::string& movedTo, std::string& problem) const {
-    const std::string base = path_ + ".corrupt-" + utcTimeStamp();
-    for (int counter = 0; counter < 1000; ++counter) {
-        const std::string target = counter == 0 ? base : fmt::format("{}-{}", base, counter);
-        const int error = renameNoReplace(path_, target);
-        if (error == 0) {
-            movedTo = target;
-            return true;
-        }
-        if (error != EEXIST) {
-            problem = fmt::format("cannot move {} aside: {}", path_, errorText(error));
-            return false;
-        }
-    }
-    problem = fmt::format("cannot move {} aside: too many damaged copies", path_);
-    return false;
+    auto moved = foundation::moveAside(path_, "corrupt", problem);
+    if (moved) movedTo = std::move(*moved);
+    return moved.has_value();
 }
 
 std::optional<SuiteFile::Contents> SuiteFile::write(const PropertyList::Dictionary& values,
