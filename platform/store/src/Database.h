@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/StoreError.h"
 #include "store/Value.h"
 
 #include <sqlite3.h>
@@ -47,11 +48,31 @@ private:
     sqlite3_stmt* statement_ = nullptr;
 };
 
+// A failure of the database: the description names the file and the cause; `cause` alone
+// says what went wrong ("the disk is full"), for callers that describe the step themselves.
+class DatabaseError : public StoreError {
+public:
+    DatabaseError(const std::string& description, std::string cause, int code = 0)
+        : StoreError(description)
+        , cause(std::move(cause))
+        , code(code) {}
+    std::string cause;
+    int code; // SQLite's extended result code
+};
+
+// What an errno means to somebody whose file it is: "the disk is full", ...
+std::string describeSystemError(int error);
+
 // A connection with the store's settings: foreign keys on, a busy timeout.
 class Database {
 public:
-    // ":memory:" for a private in-memory database. Throws StoreError.
-    explicit Database(const std::string& path);
+    enum class Open {
+        create,   // read and write, made when missing
+        existing, // read and write, never made
+        look,     // read only, touching nothing: no lock, no log, no index file beside it
+    };
+    // ":memory:" for a private in-memory database. Throws DatabaseError.
+    explicit Database(const std::string& path, Open mode = Open::create);
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
@@ -69,10 +90,24 @@ public:
     };
     ChangeStamp changeStamp();
 
+    // Whether the file was opened read-only (SQLite does so quietly when it may not write).
+    bool isReadOnly() const;
+    // Whether the file at the path is no longer the one opened: deleted, or another put there.
+    bool hasMoved() const;
+    // Moves the whole log into the file and empties it. Throws unless all of it was moved.
+    void checkpoint();
+    // Closes now, with every statement; throws when the connection does not close.
+    void close();
+
+    // Throws a DatabaseError: "<what> <the store at path>: <cause>".
     [[noreturn]] void fail(std::string_view what) const;
+    // What the latest failure means, from its result code and the system's error.
+    std::string cause() const;
+    const std::string& path() const { return path_; }
     sqlite3* handle() const { return db_; }
 
 private:
+    std::string path_;
     sqlite3* db_ = nullptr;
     std::unordered_map<std::string, std::unique_ptr<Statement>> cache_;
 };
@@ -83,6 +118,7 @@ public:
     explicit Transaction(Database& database);
     ~Transaction();
     void commit();
+    void rollback();
 
 private:
     Database& database_;

@@ -81,8 +81,10 @@ void ModelContext::insert(const std::shared_ptr<PersistentModel>& model) {
     if (store_->schema().entity(entity.name) != &entity)
         throw StoreError(fmt::format("{} is not in this container's schema", entity.name));
 
+    // The key first: when none can be reserved (the file cannot be written), nothing changed.
+    const std::int64_t key = store_->nextPrimaryKey();
     contentsWillChange(model);
-    model->primaryKey_ = store_->nextPrimaryKey();
+    model->primaryKey_ = key;
     model->storeIdentifier_ = store_->identifier();
     model->context_ = weak_from_this();
     model->contextPointer_ = this;

@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include <exception>
+#include <unordered_set>
 
 namespace store {
 
@@ -50,6 +51,46 @@ int bindRow(detail::Statement& statement, const PersistentModel& model, const de
 
 } // namespace
 
+void ModelContext::findGoneRows(std::vector<std::shared_ptr<PersistentModel>>& gone) {
+    // Deletions are looked at before any statement runs: a cascade in the file may take a row
+    // that this save deletes next, which is no sign of another program.
+    std::unordered_set<std::int64_t> checked;
+    const auto present = [&](const PersistentModel& model) {
+        return !checked.insert(model.primaryKey_).second ||
+               store_->rowExists(model.entityDescription(), model.primaryKey_);
+    };
+    for (const auto& model : changes_) {
+        const Pending pending = ContextAccess::pending(*model);
+        if (pending == Pending::remove && !present(*model)) gone.push_back(model);
+        if (pending != Pending::insert && pending != Pending::update) continue;
+        // A related model that was saved must still be there for this row to refer to it.
+        for (const auto* relationship : store_->table(model->entityDescription()).toOne) {
+            auto target = relationship->target(*model);
+            if (target && target->inStore_ && !target->deleted_ && target->liveContext() == this &&
+                !present(*target))
+                gone.push_back(target);
+        }
+    }
+}
+
+void ModelContext::forgetGone(const std::vector<std::shared_ptr<PersistentModel>>& gone) {
+    const auto& first = *gone.front();
+    const std::string description =
+        gone.size() == 1
+            ? fmt::format("Could not save to the store at {}: another program deleted its {} that this save "
+                          "changes or refers to",
+                          store_->path(), first.entityDescription().name)
+            : fmt::format("Could not save to the store at {}: another program deleted {} of its models that this "
+                          "save changes or refers to (a {} first)",
+                          store_->path(), gone.size(), first.entityDescription().name);
+    // The context shows the store as it is; what else changed is saved without them.
+    contentsWillChange();
+    for (const auto& model : gone)
+        if (model->inStore_) forgetDeleted(*model);
+    scheduleAutosave();
+    throw StoreError(description);
+}
+
 void ModelContext::save() {
     if (!store_->allowsSave()) throw StoreError("This container does not allow saving");
     cancelAutosave();
@@ -58,10 +99,15 @@ void ModelContext::save() {
     lastOtherChange_ = ++contentsGeneration_;
     recentInserts_.clear();
     std::vector<std::int64_t> inserted, updated, deleted;
+    // Models whose rows another program deleted: a save that wrote around them would report
+    // what it did not do.
+    std::vector<std::shared_ptr<PersistentModel>> gone;
     auto& database = store_->database();
     {
         detail::Transaction transaction(database);
+        findGoneRows(gone);
         for (const auto& model : changes_) {
+            if (!gone.empty()) break;
             const Pending pending = ContextAccess::pending(*model);
             if (pending == Pending::none) continue;
             const EntityDescription& entity = model->entityDescription();
@@ -82,6 +128,7 @@ void ModelContext::save() {
                                          model->changedColumns_);
                 statement.bindInteger(next, model->primaryKey_);
                 statement.run();
+                if (sqlite3_changes64(database.handle()) == 0) gone.push_back(model);
                 updated.push_back(model->primaryKey_);
                 break;
             }
@@ -96,7 +143,11 @@ void ModelContext::save() {
                 break;
             }
         }
-        transaction.commit();
+        if (!gone.empty()) {
+            transaction.rollback();
+            forgetGone(gone);
+        }
+        store_->commit(transaction);
     }
 
     for (const auto& model : changes_) {
@@ -134,8 +185,18 @@ bool ModelContext::autosaveNow() {
         save();
         return true;
     } catch (const std::exception& error) {
-        // Also what an observer of the save threw: autosave runs from timers and quit hooks.
+        // Also what an observer of the save threw: autosave runs from the run loop and quit hooks.
         contextLogger().error("Autosave failed: {}", error.what());
+        // The changes stay here; whoever shows this context tells the user.
+        foundation::UserInfo info{{"store", *store_->identifier()},
+                                  {"path", store_->path()},
+                                  {"error", std::string(error.what())}};
+        try {
+            foundation::NotificationCenter::defaultCenter().post(
+                didFailToSave, std::shared_ptr<const void>(std::shared_ptr<const void>(), this), std::move(info));
+        } catch (const std::exception& observerError) {
+            contextLogger().error("An observer of a failed save failed: {}", observerError.what());
+        }
         return false;
     }
 }
@@ -153,28 +214,16 @@ void ModelContext::cancelAutosave() {
 }
 
 void ModelContext::scheduleAutosave() {
-    if (!autosaveEnabled_) return;
-    lastChangeUptime_ = foundation::Clock::current()->uptime();
-    if (autosaveScheduled_) return; // the timer looks at the last change when it fires
+    if (!autosaveEnabled_ || autosaveScheduled_) return;
+    // After the work now running: what one event changes is saved at once, in one transaction.
     autosaveScheduled_ = true;
     std::weak_ptr<ModelContext> weak = weak_from_this();
-    autosaveToken_ = foundation::RunLoop::main().schedule(lastChangeUptime_ + autosaveDelay, [weak] {
-        if (auto self = weak.lock()) self->autosaveTimerFired();
+    autosaveToken_ = foundation::RunLoop::main().perform([weak] {
+        if (auto self = weak.lock()) {
+            self->autosaveScheduled_ = false;
+            self->autosaveNow();
+        }
     });
-}
-
-void ModelContext::autosaveTimerFired() {
-    autosaveScheduled_ = false;
-    const double due = lastChangeUptime_ + autosaveDelay;
-    if (foundation::Clock::current()->uptime() < due) {
-        autosaveScheduled_ = true;
-        std::weak_ptr<ModelContext> weak = weak_from_this();
-        autosaveToken_ = foundation::RunLoop::main().schedule(due, [weak] {
-            if (auto self = weak.lock()) self->autosaveTimerFired();
-        });
-        return;
-    }
-    autosaveNow();
 }
 
 } // namespace store

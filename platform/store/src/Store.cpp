@@ -8,19 +8,13 @@
 #include <fmt/ranges.h>
 
 #include <algorithm>
-#include <atomic>
-#include <cerrno>
 #include <set>
-#include <system_error>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace store::detail {
 
 namespace {
 
-constexpr const char* metadataTable = "StoreMetadata";
+constexpr const char* metadataTable = Store::metadataTableName;
 constexpr std::int64_t largestKeyBlock = 65536;
 
 void validate(const Schema& schema) {
@@ -74,34 +68,23 @@ Store::Store(Schema schema, const ModelConfiguration& configuration, int current
     , allowsSave_(configuration.allowsSave)
     , inMemory_(configuration.isStoredInMemoryOnly) {
     validate(schema_);
-    std::string path = ":memory:";
-    if (!inMemory_) {
-        const std::filesystem::path file = configuration.resolvedURL();
-        std::error_code error;
-        if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), error);
-        if (error)
-            throw StoreError(fmt::format("Could not create the folder {}: {}", file.parent_path().string(),
-                                         error.message()));
-        path = file.string();
-        if (!std::filesystem::exists(file, error) && !error) createAside(file, currentVersion);
+    if (inMemory_) {
+        path_ = ":memory:";
+        database_ = std::make_unique<Database>(path_);
+    } else {
+        openFile(configuration.resolvedURL(), currentVersion);
     }
-    database_ = std::make_unique<Database>(path);
-    path_ = path;
-    if (!inMemory_) {
-        std::error_code error;
-        const auto canonical = std::filesystem::weakly_canonical(path, error);
-        if (!error) path_ = canonical.string();
-    }
-    migrate(currentVersion, path);
-    verifyTables(path);
+    migrate(currentVersion, path_);
+    verifyTables(path_);
     Statement statement(*database_,
                         fmt::format("SELECT value FROM {} WHERE key = 'identifier'", metadataTable));
-    if (!statement.step()) throw StoreError(fmt::format("The store at {} has no identifier", path));
+    if (!statement.step()) throw StoreError(fmt::format("The store at {} has no identifier", path_));
     identifier_ = std::make_shared<const std::string>(statement.text(0));
 }
 
 void Store::migrate(int currentVersion, const std::string& where) {
-    // Read before anything may write: a newer file is left exactly as it is.
+    // A file was looked at before it was opened; this holds for one changed since, in the
+    // transaction for one that other connections may be changing.
     const auto checkVersion = [&](std::int64_t version) {
         if (version > currentVersion || version < 0)
             throw StoreError(fmt::format("The store at {} has format version {}; this program knows up to {}",
@@ -125,59 +108,6 @@ void Store::migrate(int currentVersion, const std::string& where) {
     createTables();
     database_->execute(fmt::format("PRAGMA user_version = {}", currentVersion));
     transaction.commit();
-}
-
-namespace {
-
-bool syncPath(const std::filesystem::path& path, int flags) {
-    const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool synced = ::fsync(fd) == 0;
-    ::close(fd);
-    return synced;
-}
-
-void removeWithCompanions(const std::string& path) {
-    std::error_code ignored;
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
-        std::filesystem::remove(path + suffix, ignored);
-}
-
-} // namespace
-
-// Switching a new file to the write-ahead log in place writes it through a rollback journal,
-// syncing each step (eight syncs before the first window). Made aside without syncs, synced
-// once and linked into place, a crash leaves either no store or a whole empty one, and another
-// process making the same store at the same time keeps its own: the link never replaces a file.
-bool Store::createAside(const std::filesystem::path& file, int currentVersion) {
-    static std::atomic<unsigned> made{0};
-    const std::string aside = fmt::format("{}.{}-{}.new", file.string(), ::getpid(), made++);
-    removeWithCompanions(aside);
-    try {
-        database_ = std::make_unique<Database>(aside);
-        database_->execute("PRAGMA synchronous = OFF");
-        {
-            Statement mode(*database_, "PRAGMA journal_mode = WAL");
-            if (!mode.step() || mode.text(0) != "wal") throw StoreError("no write-ahead log");
-        }
-        {
-            Transaction transaction(*database_);
-            createTables();
-            database_->execute(fmt::format("PRAGMA user_version = {}", currentVersion));
-            transaction.commit();
-        }
-        // Closing the only connection moves the log into the file and removes it.
-        database_.reset();
-    } catch (const StoreError&) {
-        database_.reset();
-        removeWithCompanions(aside);
-        return false;
-    }
-    bool placed = syncPath(aside, O_RDONLY) && ::link(aside.c_str(), file.c_str()) == 0;
-    const bool existed = !placed && errno == EEXIST;
-    removeWithCompanions(aside);
-    if (placed) syncPath(file.parent_path().empty() ? "." : file.parent_path(), O_RDONLY | O_DIRECTORY);
-    return placed || existed;
 }
 
 void Store::createTables() {
@@ -252,6 +182,7 @@ const EntityTable& Store::table(const EntityDescription& entity) {
     table.columnNames = names;
     table.remove = fmt::format("DELETE FROM {} WHERE {} = ?", table.name, primaryKeyColumn);
     table.selectByKey = fmt::format("{} WHERE {} = ?", table.selectPrefix, primaryKeyColumn);
+    table.existsByKey = fmt::format("SELECT 1 FROM {} WHERE {} = ?", table.name, primaryKeyColumn);
     return tables_.emplace(&entity, std::move(table)).first->second;
 }
 
@@ -284,6 +215,14 @@ Statement& Store::updateStatement(const EntityDescription& entity, std::uint64_t
     return *slot;
 }
 
+bool Store::rowExists(const EntityDescription& entity, std::int64_t key) {
+    auto& statement = database_->cached(table(entity).existsByKey);
+    statement.bindInteger(1, key);
+    const bool found = statement.step();
+    statement.reset();
+    return found;
+}
+
 std::int64_t Store::nextPrimaryKey() {
     if (nextKey_ == endKey_) reserveKeys();
     return nextKey_++;
@@ -306,7 +245,7 @@ void Store::reserveKeys() {
         if (!statement.step()) throw StoreError("The store has no key counter");
         const std::int64_t end = statement.integer(0);
         statement.run();
-        transaction.commit();
+        commit(transaction);
         nextKey_ = end - block;
         endKey_ = end;
     } catch (...) {
@@ -314,6 +253,26 @@ void Store::reserveKeys() {
         throw;
     }
     if (!inMemory_) database_->execute("PRAGMA synchronous = FULL");
+}
+
+void Store::commit(Transaction& transaction) {
+    if (!inMemory_ && database_->hasMoved()) {
+        transaction.rollback();
+        // Our log lies beside the path still: emptied into the file we have open, it cannot be
+        // applied to the one there now at the next start.
+        if (!logEmptiedAfterMove_) {
+            try {
+                database_->checkpoint();
+                logEmptiedAfterMove_ = true;
+            } catch (const StoreError&) {
+            }
+        }
+        throw StoreError(fmt::format("The store file {} was deleted or replaced while this program ran; "
+                                     "nothing more is saved to it",
+                                     path_));
+    }
+    logEmptiedAfterMove_ = false;
+    transaction.commit();
 }
 
 } // namespace store::detail

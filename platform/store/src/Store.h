@@ -26,6 +26,7 @@ struct EntityTable {
     std::string insert;
     std::string remove;
     std::string selectByKey;
+    std::string existsByKey;
     std::vector<const RelationshipDescription*> toOne;
 };
 
@@ -33,6 +34,7 @@ struct EntityTable {
 class Store {
 public:
     static constexpr const char* primaryKeyColumn = "pk";
+    static constexpr const char* metadataTableName = "StoreMetadata";
 
     // Throws StoreError.
     Store(Schema schema, const ModelConfiguration& configuration, int currentVersion);
@@ -52,14 +54,23 @@ public:
     Statement& updateStatement(const EntityDescription& entity, std::uint64_t columns);
     Statement& removeStatement(const EntityDescription& entity);
 
+    // Whether the entity's table holds a row with the key.
+    bool rowExists(const EntityDescription& entity, std::int64_t key);
+
     // A key no other model of this file has or will get, also from other connections.
     std::int64_t nextPrimaryKey();
 
+    // Commits a write transaction, unless the file at the path is no longer the one opened
+    // (deleted, or another put in its place): nothing is written to another file then.
+    void commit(Transaction& transaction);
+
 private:
+    // Opens the file, or makes a new store there; refuses, untouched, a file that is not ours.
+    void openFile(const std::filesystem::path& file, int currentVersion);
     void migrate(int currentVersion, const std::string& where);
     void createTables();
-    // Makes a new store file whole beside `file` and moves it there; false when that cannot be
-    // done here (the file is then made in place).
+    // Makes a new store file whole beside `file` and links it there; false when another process
+    // made one there meanwhile. Throws, having removed what it made, when a step fails.
     bool createAside(const std::filesystem::path& file, int currentVersion);
     void verifyTables(const std::string& where);
     void reserveKeys();
@@ -70,6 +81,7 @@ private:
     std::string path_;
     bool allowsSave_ = true;
     bool inMemory_ = false;
+    bool logEmptiedAfterMove_ = false;
     std::unordered_map<const EntityDescription*, EntityTable> tables_;
     std::map<std::tuple<const EntityDescription*, int, std::uint64_t>, std::unique_ptr<Statement>>
         statements_;

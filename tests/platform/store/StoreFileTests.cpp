@@ -1,3 +1,4 @@
+#include "RawFile.h"
 #include "TestModels.h"
 
 #include "ScopedEnvironment.h"
@@ -14,6 +15,7 @@
 #include <csignal>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
 #include <sys/wait.h>
 #include <thread>
@@ -24,32 +26,6 @@ using store::FetchDescriptor;
 using store::Predicate;
 
 namespace {
-
-std::string fileBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-// A plain connection, to look at the file as another program would.
-struct RawFile {
-    explicit RawFile(const std::filesystem::path& path) { sqlite3_open(path.c_str(), &db); }
-    ~RawFile() { sqlite3_close(db); }
-    std::string text(const char* sql) {
-        sqlite3_stmt* statement = nullptr;
-        sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
-        std::string result;
-        if (sqlite3_step(statement) == SQLITE_ROW) {
-            const auto* text = sqlite3_column_text(statement, 0);
-            result = text ? reinterpret_cast<const char*>(text) : "";
-        }
-        sqlite3_finalize(statement);
-        return result;
-    }
-    void execute(const char* sql) {
-        ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
-    }
-    sqlite3* db = nullptr;
-};
 
 class StoreFileTest : public testing::Test {
 protected:
@@ -205,62 +181,87 @@ TEST_F(StoreFileTest, SavesToACopyOfTheFileLeaveTheOriginalsModelsAlone) {
     EXPECT_EQ(original->mainContext()->fetchCount<Note>(), 1u);
 }
 
-TEST_F(StoreFileTest, AutosaveKeepsEditsThatNobodySaved) {
+TEST_F(StoreFileTest, AutosaveSavesTheChangesOfATurnTogetherWhenItEnds) {
+    int saves = 0;
+    const auto token = foundation::NotificationCenter::defaultCenter().addObserver(
+        store::ModelContext::didSave, [&](const foundation::Notification&) { ++saves; });
     {
         auto container = open();
         auto context = container->mainContext();
         auto note = std::make_shared<Note>("draft");
         context->insert(note);
-        // Each change moves the save later; it runs a full delay after the last one.
-        foundation::RunLoop::main().advance(store::ModelContext::autosaveDelay * 0.6);
         note->setTitle("typed");
-        foundation::RunLoop::main().advance(store::ModelContext::autosaveDelay * 0.6);
-        EXPECT_TRUE(context->hasChanges());
-        foundation::RunLoop::main().advance(store::ModelContext::autosaveDelay * 0.5);
+        EXPECT_TRUE(context->hasChanges()) << "saved once the work of the turn is done";
+        foundation::RunLoop::main().runDue();
         EXPECT_FALSE(context->hasChanges());
+        EXPECT_EQ(saves, 1) << "one save for the turn";
+        EXPECT_EQ(RawFile(file).text("SELECT title FROM Note"), "typed") << "in the file, no time later";
 
         note->setRank(3);
         EXPECT_TRUE(context->autosaveNow()); // the quit hook
         EXPECT_FALSE(context->hasChanges());
         note->setDone(true); // left for the context to save as it goes
     }
+    foundation::NotificationCenter::defaultCenter().removeObserver(token);
     auto notes = open()->mainContext()->fetch<Note>();
     ASSERT_EQ(titles(notes), std::vector<std::string>{"typed"});
     EXPECT_EQ(notes[0]->rank(), 3);
     EXPECT_TRUE(notes[0]->done());
 }
 
-TEST_F(StoreFileTest, KillingTheProcessRightAfterASaveLosesNothing) {
-    open().reset(); // the schema exists before the child starts
-    int pipeFds[2];
-    ASSERT_EQ(pipe(pipeFds), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+TEST_F(StoreFileTest, AWriterKilledAtRandomLosesNoSaveItReportedAndTearsNone) {
+    open().reset(); // the schema exists before the first child starts
+    // Each child saves batches of these sizes, reporting each save on a pipe, until it is killed
+    // after a random number of reports: mostly in the middle of its next save.
+    const auto batchSize = [](int run, int batch) { return std::size_t(1 + (run * 7 + batch * 3) % 11); };
+    std::mt19937 random(58);
+    std::size_t stored = 0;
+    for (int run = 0; run < 200; ++run) {
+        int pipeFds[2];
+        ASSERT_EQ(pipe(pipeFds), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(pipeFds[0]);
+            try {
+                auto container = open();
+                auto context = container->mainContext();
+                context->setAutosaveEnabled(false);
+                for (int batch = 0;; ++batch) {
+                    for (std::size_t i = 0; i < batchSize(run, batch); ++i)
+                        context->insert(std::make_shared<Note>(std::string(40 + i * 13, 'n'), run));
+                    context->save();
+                    const char saved = 's';
+                    (void)!write(pipeFds[1], &saved, 1);
+                }
+            } catch (...) {
+            }
+            _exit(1);
+        }
+        close(pipeFds[1]);
+        const int wanted = std::uniform_int_distribution<int>(0, 5)(random);
+        int reports = 0;
+        for (char report = 0; reports < wanted && read(pipeFds[0], &report, 1) == 1;)
+            ++reports;
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "run " << run << " ended on its own";
+        // Every save it reported before it died, also those after the ones waited for.
+        for (char report = 0; read(pipeFds[0], &report, 1) == 1;)
+            ++reports;
         close(pipeFds[0]);
-        auto container = open();
-        auto context = container->mainContext();
-        context->setAutosaveEnabled(false);
-        for (int i = 0; i < 500; ++i)
-            context->insert(std::make_shared<Note>("note " + std::to_string(i), i));
-        context->save();
-        const char saved = 's';
-        (void)!write(pipeFds[1], &saved, 1);
-        for (;;)
-            pause();
-    }
-    close(pipeFds[1]);
-    char signal = 0;
-    ASSERT_EQ(read(pipeFds[0], &signal, 1), 1);
-    close(pipeFds[0]);
-    kill(child, SIGKILL);
-    int status = 0;
-    for (int i = 0; i < 3000 && waitpid(child, &status, WNOHANG) == 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10)); // bounded poll for the reaping
-    ASSERT_TRUE(WIFSIGNALED(status));
 
-    EXPECT_EQ(open()->mainContext()->fetchCount<Note>(), 500u);
-    EXPECT_EQ(RawFile(file).text("PRAGMA integrity_check"), "ok");
+        std::size_t reported = stored;
+        for (int batch = 0; batch < reports; ++batch)
+            reported += batchSize(run, batch);
+        RawFile raw(file);
+        const std::size_t count = std::stoul(raw.text("SELECT count(*) FROM Note"));
+        ASSERT_TRUE(count == reported || count == reported + batchSize(run, reports))
+            << "run " << run << ": " << count << " notes stored, " << reported << " reported";
+        ASSERT_EQ(raw.text("PRAGMA integrity_check"), "ok") << "run " << run;
+        stored = count;
+    }
 }
 
 TEST_F(StoreFileTest, TheDefaultLocationIsUnderTheDataFolderWhichIsCreated) {

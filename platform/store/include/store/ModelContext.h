@@ -40,8 +40,9 @@ public:
     // userInfo: "store" (the store identifier), "path" (the file), "inserted", "updated",
     // "deleted" (primary keys, std::vector<std::int64_t>).
     static inline const foundation::NotificationName didSave = "ModelContextDidSave";
-    // Seconds after the last change that an autosave waits.
-    static constexpr double autosaveDelay = 1.0;
+    // Posted when an autosave fails, the context as its object: userInfo "store", "path" and
+    // "error" (the StoreError's description, for people). The changes stay unsaved.
+    static inline const foundation::NotificationName didFailToSave = "ModelContextDidFailToSave";
 
     // Contexts come from a container.
     explicit ModelContext(std::shared_ptr<detail::Store> store);
@@ -50,7 +51,8 @@ public:
     ModelContext& operator=(const ModelContext&) = delete;
 
     // Also inserts the models this one refers to that are in no context. A model of another
-    // context is a StoreError; inserting a model twice does nothing.
+    // context is a StoreError; inserting a model twice does nothing. Now and then an insert
+    // reserves keys in the file: when that fails, it throws StoreError and inserts nothing.
     void insert(const std::shared_ptr<PersistentModel>& model);
     // Deletes the model and what its cascading relationships hold. Deleting again, or a model of
     // no or another context, does nothing.
@@ -105,14 +107,16 @@ public:
 
     bool hasChanges() const;
     // Writes every change in one transaction; on failure nothing is written, the changes stay
-    // and StoreError is thrown.
+    // and StoreError is thrown. A save that finds the row of a model it updates, deletes or
+    // refers to deleted (by another program) fails too: those models are then forgotten here,
+    // as the store holds them no more, and the rest stays to be saved.
     void save();
     // Saves now if there are changes, as the program does before it goes to the background or
-    // quits. A failure is logged; false then.
+    // quits. A failure is logged and posted as didFailToSave; false then.
     bool autosaveNow();
 
-    // On for a container's main context: a change schedules a save autosaveDelay seconds after
-    // the last change, on the main run loop.
+    // On for a container's main context: a change schedules a save on the main run loop, which
+    // runs once the work now running is done, so the changes of one event are saved together.
     bool autosaveEnabled() const { return autosaveEnabled_; }
     void setAutosaveEnabled(bool enabled);
 
@@ -164,7 +168,11 @@ private:
     void announceMembershipChange(PersistentModel& model);
     void scheduleAutosave();
     void cancelAutosave();
-    void autosaveTimerFired();
+    // Of the changes, the models whose rows are gone from the file, and the saved models they
+    // refer to that are gone. In the save's transaction, before it writes.
+    void findGoneRows(std::vector<std::shared_ptr<PersistentModel>>& gone);
+    // Forgets them as deleted and throws the StoreError that says so.
+    [[noreturn]] void forgetGone(const std::vector<std::shared_ptr<PersistentModel>>& gone);
     void observeStoreSaves();
     void undelete(const std::shared_ptr<PersistentModel>& model, PersistentModel::State previous);
     void completeToMany(PersistentModel& owner, const RelationshipDescription& relationship);
@@ -208,7 +216,6 @@ private:
     std::uint64_t generation_ = 1; // moves on when another context saved inserts
     bool autosaveEnabled_ = false;
     bool autosaveScheduled_ = false;
-    double lastChangeUptime_ = 0;
     foundation::RunLoop::Token autosaveToken_ = 0;
     foundation::NotificationObserverToken didSaveObserver_;
 };
