@@ -7,6 +7,7 @@
 #include "Views/Utilities.h"
 
 #include "reactive/ObservationRegistrar.h"
+#include "ui/Alert.h"
 #include "ui/AnyTransition.h"
 #include "ui/Button.h"
 #include "ui/ColorScheme.h"
@@ -167,6 +168,16 @@ ui::View ContentView::body(ui::ViewContext& ctx) const {
                    [actions](const reactive::Void&) { actions.newItemReceived(); })
         .onReceive(actions.commandManager->burnCompletedItems,
                    [burn](const reactive::Void&) { burn.burnCompletedItems(); })
+        .onReceive(*actions.failedSaves,
+                   [actions](const foundation::Notification& failure) { actions.saveFailed(failure); })
+        .alert(ui::Binding<bool>([failure = actions.storeFailure] { return failure.value().has_value(); },
+                                 [failure = actions.storeFailure](bool shown) {
+                                     if (!shown) failure.set(std::nullopt);
+                                 }),
+               [failure = actions.storeFailure] {
+                   return ui::Alert(ui::Text("Your Changes Could Not Be Saved"),
+                                    ui::Text::verbatim(failure.value().value_or(std::string())));
+               })
         .onChange(!anyCompleted, true,
                   [actions](bool, bool noneCompleted) { actions.completedEmptyChanged(noneCompleted); })
         .onModifierKeysChanged(

@@ -3,7 +3,11 @@
 #include "App/ModifierKeys.h"
 
 #include "foundation/CollectionMove.h"
+#include "foundation/Logger.h"
+#include "foundation/NotificationCenter.h"
+#include "reactive/NotificationPublisher.h"
 #include "store/Predicate.h"
+#include "store/StoreError.h"
 #include "store/ui/ModelContextKey.h"
 #include "foundation/Date.h"
 #include "ui/Animation.h"
@@ -40,6 +44,13 @@ GoalListActions GoalListActions::make(ui::ViewContext& ctx, std::shared_ptr<Item
         .scrollPosition = ctx.state<std::optional<foundation::UUID>>("scrollPosition", std::nullopt),
         .displayOrderCache = ctx.element().slot<DisplayOrderCache>(
             "displayOrder", [] { return std::make_shared<DisplayOrderCache>(); }),
+        .storeFailure = ctx.state<std::optional<std::string>>("storeFailure", std::nullopt),
+        .failedSaves = ctx.element().slot<reactive::AnyPublisher<foundation::Notification>>(
+            "failedSaves",
+            [] {
+                return std::make_shared<reactive::AnyPublisher<foundation::Notification>>(reactive::publisher(
+                    foundation::NotificationCenter::defaultCenter(), store::ModelContext::didFailToSave));
+            }),
     };
 }
 
@@ -70,7 +81,17 @@ void GoalListActions::addItem() const {
     }
     item->setOrderIndex(next);
     item->setCollection(selectedCollection);
-    modelContext->insert(item);
+    try {
+        modelContext->insert(item);
+    } catch (const store::StoreError& error) {
+        // No key could be reserved in the file: no goal, and the user hears why.
+        static const foundation::Logger log("quoril", "GoalList");
+        log.error("Could not add a goal: {}", error.description());
+        item->setCollection(nullptr);
+        addingItem.set(false);
+        showStoreFailure(error.description());
+        return;
+    }
     scrollPosition.set(item->id());
     focusedItem.set(item->id());
 }
@@ -120,6 +141,17 @@ void GoalListActions::rowDeleteAction(const std::shared_ptr<Item>& item) const {
 
 void GoalListActions::completedEmptyChanged(bool noneCompleted) const {
     commandManager->burnCompletedItemsMenuItemDisabled.send(noneCompleted);
+}
+
+void GoalListActions::saveFailed(const foundation::Notification& notification) const {
+    if (notification.object.get() != static_cast<const void*>(modelContext.get())) return;
+    const auto found = notification.userInfo.find("error");
+    const std::string* description = found == notification.userInfo.end() ? nullptr : found->second.get<std::string>();
+    if (description) showStoreFailure(*description);
+}
+
+void GoalListActions::showStoreFailure(const std::string& description) const {
+    if (!storeFailure.value()) storeFailure.set(description);
 }
 
 void GoalListActions::modifierKeysChanged(ui::EventModifiers pressed) const {

@@ -9,8 +9,10 @@
 #include "Model/ItemCollection.h"
 
 #include "foundation/IndexSet.h"
+#include "foundation/Notification.h"
 #include "foundation/UUID.h"
 #include "graphics/CGFloat.h"
+#include "reactive/AnyPublisher.h"
 #include "store/ModelContext.h"
 #include "store/ui/Query.h"
 #include "ui/Animation.h"
@@ -22,6 +24,7 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace quoril {
@@ -42,6 +45,11 @@ struct GoalListActions {
     std::shared_ptr<EmptySpaceHeight> emptySpaceHeight;
     ui::State<std::optional<foundation::UUID>> scrollPosition;
     std::shared_ptr<DisplayOrderCache> displayOrderCache;
+    // What the store could not save, shown to the user until dismissed; the changes stay in
+    // the context meanwhile.
+    ui::State<std::optional<std::string>> storeFailure;
+    // The failed saves of every context, made once for the list.
+    std::shared_ptr<reactive::AnyPublisher<foundation::Notification>> failedSaves;
 
     // The list's handles, made in its view's context: its query of the collection's goals, its
     // states and what its environment brings.
@@ -69,6 +77,9 @@ struct GoalListActions {
     void rowDeleteAction(const std::shared_ptr<Item>& item) const;
     void completedEmptyChanged(bool noneCompleted) const;
     void modifierKeysChanged(ui::EventModifiers pressed) const;
+    // A failed save of the list's context: shown, unless a failure is shown already.
+    void saveFailed(const foundation::Notification& notification) const;
+    void showStoreFailure(const std::string& description) const;
 };
 
 } // namespace quoril

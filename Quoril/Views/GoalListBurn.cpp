@@ -57,12 +57,8 @@ store::Predicate<Item> GoalListBurn::burnPredicate(const std::shared_ptr<ItemCol
 }
 
 void GoalListBurn::saveIfChanged(const std::shared_ptr<store::ModelContext>& context) {
-    if (!context || !context->hasChanges()) return;
-    try {
-        context->save();
-    } catch (const store::StoreError&) {
-        // The list goes on showing what the context holds.
-    }
+    // A failure is logged and shown by the list, which goes on showing what the context holds.
+    if (context) context->autosaveNow();
 }
 
 graphics::CGFloat GoalListBurn::completedRowsHeight() const {

@@ -51,7 +51,7 @@ struct GoalListBurn {
     // The completed goals of the collection (of none, without one).
     static store::Predicate<Item> burnPredicate(const std::shared_ptr<ItemCollection>& collection);
     // The body of the burn's save tasks: saves the context when it has changes; a failure is
-    // dropped.
+    // logged and shown by the list.
     static void saveIfChanged(const std::shared_ptr<store::ModelContext>& context);
     // The summed height of the reported rows whose goals are completed; a row reported at a
     // position the list no longer has counts for nothing.

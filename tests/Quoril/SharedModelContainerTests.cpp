@@ -2,6 +2,7 @@
 #include "App/SharedModelContainer.h"
 #include "Model/ItemCollection.h"
 
+#include "PrivateMounts.h"
 #include "ScopedEnvironment.h"
 #include "TemporaryFolder.h"
 
@@ -61,6 +62,16 @@ TEST_F(SharedModelContainerTest, StoredCollectionsAreKeptAndTheFirstIsSelected) 
 TEST_F(SharedModelContainerTest, AStoreThatCannotBeOpenedStopsTheProgram) {
     std::filesystem::create_directories(store::ModelConfiguration::defaultURL()); // a folder in its place
     EXPECT_DEATH(makeSharedModelContainer(), "^Fatal error: Could not create ModelContainer: .+");
+}
+
+TEST_F(SharedModelContainerTest, AStoreThatCannotBeWrittenStopsTheProgramSayingSo) {
+    testing_support::PrivateMounts mounts;
+    if (!mounts.available()) GTEST_SKIP() << "nothing can be made read-only for root: " << mounts.reason();
+    const auto file = store::ModelConfiguration::defaultURL();
+    { store::ModelContainer earlier(quorilSchema()); }
+    ASSERT_TRUE(mounts.makeReadOnly(file));
+    EXPECT_DEATH(makeSharedModelContainer(),
+                 "^Fatal error: Could not create ModelContainer: The store file .*default.store is read-only");
 }
 
 TEST_F(SharedModelContainerTest, ANewerStoreStopsTheProgramAndIsLeftUnchanged) {

@@ -3,6 +3,7 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <iterator>
 
@@ -101,7 +102,33 @@ TEST_F(QuorilOnScreen, GoalsTypedCompletedAndDraggedAreAsTheyWereAfterARestartAn
     std::vector<std::string> titles;
     for (const auto& goal : storedGoals())
         titles.push_back(goal.title);
-    EXPECT_EQ(titles, (std::vector<std::string>{"Beta", "Gamma", "Alpha", "Delta"}));
+    // The goal added before the kill was saved at once, its title still empty: a title is
+    // stored when its editing ends.
+    EXPECT_EQ(titles, (std::vector<std::string>{"Beta", "Gamma", "Alpha", "Delta", ""}));
+    EXPECT_TRUE(integrityOK());
+}
+
+TEST_F(QuorilOnScreen, AGoalEditedAndClickedAwayFromSurvivesAKillAFifthOfASecondLater) {
+    launch();
+    ASSERT_FALSE(waitForWindow().empty());
+    key("Return");
+    typeText("Survivor");
+    const auto rows = rowsOf(capture("survivor-typed"));
+    ASSERT_EQ(rows.size(), 1u);
+    click(below(rows));
+    // The store is looked at until the kill is due; a save a second later would be too late.
+    const auto saved = [&] {
+        const auto goals = storedGoals();
+        return goals.size() == 1 && goals[0].title == "Survivor";
+    };
+    const auto due = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+    while (std::chrono::steady_clock::now() < due && !saved()) {
+    }
+    terminate(SIGKILL);
+    app->finish(std::chrono::seconds(10));
+    const auto goals = storedGoals();
+    ASSERT_EQ(goals.size(), 1u) << "the goal was not in the file when the program was killed";
+    EXPECT_EQ(goals[0].title, "Survivor");
     EXPECT_TRUE(integrityOK());
 }
 

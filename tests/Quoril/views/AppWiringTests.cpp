@@ -15,18 +15,21 @@
 #include "desktop/SceneWindow.h"
 #include "foundation/Calendar.h"
 #include "foundation/Date.h"
+#include "foundation/QtRunLoopDriver.h"
 #include "store/ModelConfiguration.h"
 #include "store/ModelContainer.h"
 #include "store/ModelContext.h"
 #include "store/ui/ModelContextKey.h"
 #include "ui/EnvironmentKeys.h"
 #include "ui/HostingWindow.h"
+#include "ui/PresentationHost.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QScreen>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <functional>
 #include <memory>
@@ -152,6 +155,54 @@ TEST_F(AppWiringTest, AnotherSelectionShowsItsOwnGoals) {
     ASSERT_TRUE(work);
     quoril::SelectionManager::shared()->setSelectedCollection(work);
     ASSERT_TRUE(settle([&] { return shownGoals() == std::vector<std::string>{"work done", "work open"}; }));
+}
+
+TEST_F(AppWiringTest, FailedSavesAreShownWithTheirChangesKeptAndAGoalDeletedElsewhereLeavesTheList) {
+    foundation::QtRunLoopDriver runLoop; // as the program runs it: autosaves come from the main run loop
+    seed();
+    start();
+    const auto failure = [&]() -> std::string {
+        for (const auto& shown : ui::PresentationHost::presented(window()->hostingWindow().graph().root()))
+            if (shown.alert && shown.alert->message)
+                if (auto text = shown.alert->message->node()->text()) return *text;
+        return {};
+    };
+    const auto dismiss = [&] {
+        ui::PresentationHost::dismissTopmost(window()->hostingWindow().graph().root());
+        return settle([&] { return failure().empty(); });
+    };
+    const auto goal = [&](const std::string& title) {
+        for (const auto& item : appContext()->fetch<Item>())
+            if (item->title() == title) return item;
+        return std::shared_ptr<Item>();
+    };
+    const auto file = store::ModelConfiguration::defaultURL();
+
+    // Another program deletes a goal that the user then completes.
+    const auto open = goal("home open");
+    ASSERT_TRUE(open);
+    sqlite3* other = nullptr;
+    sqlite3_open(file.c_str(), &other);
+    ASSERT_EQ(sqlite3_exec(other, "DELETE FROM Item WHERE title = 'home open'", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    open->setCompleted(true);
+    ASSERT_TRUE(settle([&] { return !failure().empty(); })) << "the failed save was not shown";
+    EXPECT_NE(failure().find("Item"), std::string::npos) << failure();
+    ASSERT_TRUE(settle([&] { return shownGoals() == std::vector<std::string>{"home done"}; }))
+        << "the list shows the store as it is";
+    ASSERT_TRUE(dismiss());
+
+    // The file taken away while the program runs: a change stays in memory, a new goal is refused.
+    std::filesystem::rename(file, file.string() + ".moved");
+    goal("home done")->setTitle("renamed");
+    ASSERT_TRUE(settle([&] { return !failure().empty(); }));
+    EXPECT_NE(failure().find("deleted or replaced"), std::string::npos) << failure();
+    EXPECT_TRUE(appContext()->hasChanges());
+    EXPECT_EQ(shownGoals(), std::vector<std::string>{"renamed"});
+    ASSERT_TRUE(dismiss());
+    action("New Goal")->trigger();
+    ASSERT_TRUE(settle([&] { return !failure().empty(); })) << "adding a goal failed unseen";
+    EXPECT_EQ(shownGoals(), std::vector<std::string>{"renamed"});
 }
 
 TEST_F(AppWiringTest, WithBurnOnQuitMinimisingAndQuittingBurnEveryCollection) {
