@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -124,6 +125,32 @@ void moveStaleLogsAside(const fs::path& file) {
     }
 }
 
+// What a process killed while it made a store left beside it: files named after the store,
+// the process and a count, ending in ".new" (with the log's suffixes after it).
+void removeAbandonedAsides(const fs::path& file) {
+    const std::string prefix = file.filename().string() + ".";
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(file.parent_path().empty() ? "." : file.parent_path(), error)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with(prefix)) continue;
+        // <pid>-<count>.new
+        const auto digitsFrom = [&](std::size_t at) {
+            while (at < name.size() && name[at] >= '0' && name[at] <= '9')
+                ++at;
+            return at;
+        };
+        const std::size_t pidEnd = digitsFrom(prefix.size());
+        if (pidEnd == prefix.size() || pidEnd - prefix.size() > 9 || pidEnd >= name.size() || name[pidEnd] != '-')
+            continue;
+        const std::size_t countEnd = digitsFrom(pidEnd + 1);
+        if (countEnd == pidEnd + 1 || name.compare(countEnd, 4, ".new") != 0) continue;
+        const std::string rest = name.substr(countEnd + 4);
+        if (!rest.empty() && rest != "-wal" && rest != "-shm" && rest != "-journal") continue;
+        const auto maker = pid_t(std::stol(name.substr(prefix.size(), pidEnd - prefix.size())));
+        if (::kill(maker, 0) != 0 && errno == ESRCH) fs::remove(entry.path(), error);
+    }
+}
+
 // Writing a store needs the file and, for its log, the folder.
 void checkWritable(const fs::path& file, const fs::path& folder) {
     if (::access(folder.c_str(), W_OK) != 0 && (errno == EROFS || errno == EACCES))
@@ -145,6 +172,7 @@ void Store::openFile(const fs::path& file, int currentVersion) {
         FolderLock lock(folder);
         if (lookAt(file, currentVersion) == Look::missing) {
             checkWritable(file, folder);
+            removeAbandonedAsides(file);
             moveStaleLogsAside(file);
             // One made meanwhile without the lock is looked at like any other.
             if (!createAside(file, currentVersion)) lookAt(file, currentVersion);

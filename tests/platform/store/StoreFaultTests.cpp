@@ -14,9 +14,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
 #include <sys/statvfs.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -43,11 +47,14 @@ protected:
         }
         return {};
     }
-    // Every file of a folder with its bytes.
-    static std::map<std::string, std::string> contents(const fs::path& folder) {
-        std::map<std::string, std::string> result;
-        for (const auto& name : folderNames(folder))
-            if (fs::is_regular_file(folder / name)) result[name] = fileBytes(folder / name);
+    // Every file of a folder with its size and a hash of its bytes.
+    static std::map<std::string, std::pair<std::size_t, std::size_t>> contents(const fs::path& folder) {
+        std::map<std::string, std::pair<std::size_t, std::size_t>> result;
+        for (const auto& name : folderNames(folder)) {
+            if (!fs::is_regular_file(folder / name)) continue;
+            const std::string bytes = fileBytes(folder / name);
+            result[name] = {bytes.size(), std::hash<std::string>()(bytes)};
+        }
         return result;
     }
     static void expectSound(const fs::path& at) {
@@ -88,7 +95,7 @@ TEST_F(StoreFaultTest, FilesNotOursAndNewerStoresAreRefusedByteForByteWithNothin
     };
     const std::vector<Case> cases{
         {"rollback journal", {"CREATE TABLE t (x)", "INSERT INTO t VALUES (1)"}, "no store of this program"},
-        {"write-ahead log", {"PRAGMA journal_mode = WAL", "CREATE TABLE t (x)"}, "no store of this program"},
+        {"write-ahead log ?#%41", {"PRAGMA journal_mode = WAL", "CREATE TABLE t (x)"}, "no store of this program"},
         {"our version number", {"CREATE TABLE Note (x)", "PRAGMA user_version = 1"}, "no store of this program"},
         {"empty but numbered", {"PRAGMA user_version = 1"}, "no store of this program"},
     };
@@ -107,6 +114,14 @@ TEST_F(StoreFaultTest, FilesNotOursAndNewerStoresAreRefusedByteForByteWithNothin
         EXPECT_NE(message.find(at.string()), std::string::npos) << message;
         EXPECT_EQ(contents(at.parent_path()), before);
     }
+
+    // A link to nothing: nothing is made where it points.
+    const fs::path linked = folder.path() / "linked";
+    fs::create_directories(linked);
+    fs::create_symlink(linked / "nowhere.store", linked / "test.store");
+    EXPECT_NE(refusal(linked / "test.store").find((linked / "test.store").string() + " is a dangling link"),
+              std::string::npos);
+    EXPECT_EQ(folderNames(linked), std::vector<std::string>{"test.store"});
 
     // Ours, of a newer version.
     open().reset();
@@ -220,7 +235,7 @@ TEST_F(StoreFaultTest, AFailedAutosaveIsPostedAndWhatRemainsIsSavedAtTheNextTurn
     foundation::NotificationCenter::defaultCenter().removeObserver(token);
 }
 
-TEST_F(StoreFaultTest, LogsLeftBesideAMissingStoreAreMovedAsideNotReplayedOntoANewOne) {
+TEST_F(StoreFaultTest, WhatAKilledRunLeftBesideAMissingStoreIsMovedAsideOrRemovedNotReplayed) {
     std::map<std::string, std::string> left;
     {
         auto container = open();
@@ -235,6 +250,14 @@ TEST_F(StoreFaultTest, LogsLeftBesideAMissingStoreAreMovedAsideNotReplayedOntoAN
     fs::remove(file); // by the user, after the kill
     for (const auto& [suffix, bytes] : left)
         std::ofstream(file.string() + suffix, std::ios::binary) << bytes;
+    // And what a run killed while it made a store leaves: files named with its process.
+    const pid_t dead = fork();
+    if (dead == 0) _exit(0);
+    ASSERT_EQ(waitpid(dead, nullptr, 0), dead);
+    const std::string abandoned = fmt::format("test.store.{}-0.new", dead);
+    const std::string living = fmt::format("test.store.{}-0.new", getpid()); // not to be touched
+    for (const std::string& name : {abandoned, abandoned + "-wal", living, std::string("test.store.backup")})
+        std::ofstream(folder.path() / name) << "x";
 
     {
         auto container = open();
@@ -251,6 +274,10 @@ TEST_F(StoreFaultTest, LogsLeftBesideAMissingStoreAreMovedAsideNotReplayedOntoAN
         for (const auto& [suffix, bytes] : left)
             if (name.starts_with("test.store" + suffix + ".stale-")) aside[suffix] = fileBytes(folder.path() / name);
     EXPECT_EQ(aside, left);
+    EXPECT_FALSE(fs::exists(folder.path() / abandoned));
+    EXPECT_FALSE(fs::exists(folder.path() / (abandoned + "-wal")));
+    EXPECT_TRUE(fs::exists(folder.path() / living));
+    EXPECT_TRUE(fs::exists(folder.path() / "test.store.backup"));
 }
 
 // Each attempt is given less room than the one before.
