@@ -3,13 +3,13 @@
 #include "App/ModifierKeys.h"
 
 #include "foundation/CollectionMove.h"
+#include "foundation/Date.h"
 #include "foundation/Logger.h"
 #include "foundation/NotificationCenter.h"
 #include "reactive/NotificationPublisher.h"
 #include "store/Predicate.h"
 #include "store/StoreError.h"
 #include "store/ui/ModelContextKey.h"
-#include "foundation/Date.h"
 #include "ui/Animation.h"
 #include "ui/Transaction.h"
 
@@ -146,7 +146,8 @@ void GoalListActions::completedEmptyChanged(bool noneCompleted) const {
 void GoalListActions::saveFailed(const foundation::Notification& notification) const {
     if (notification.object.get() != static_cast<const void*>(modelContext.get())) return;
     const auto found = notification.userInfo.find("error");
-    const std::string* description = found == notification.userInfo.end() ? nullptr : found->second.get<std::string>();
+    const std::string* description =
+        found == notification.userInfo.end() ? nullptr : found->second.get<std::string>();
     if (description) showStoreFailure(*description);
 }
 

@@ -70,8 +70,9 @@ TEST_F(SharedModelContainerTest, AStoreThatCannotBeWrittenStopsTheProgramSayingS
     const auto file = store::ModelConfiguration::defaultURL();
     { store::ModelContainer earlier(quorilSchema()); }
     ASSERT_TRUE(mounts.makeReadOnly(file));
-    EXPECT_DEATH(makeSharedModelContainer(),
-                 "^Fatal error: Could not create ModelContainer: The store file .*default.store is read-only");
+    EXPECT_DEATH(
+        makeSharedModelContainer(),
+        "^Fatal error: Could not create ModelContainer: The store file .*default.store is read-only");
 }
 
 TEST_F(SharedModelContainerTest, ANewerStoreStopsTheProgramAndIsLeftUnchanged) {

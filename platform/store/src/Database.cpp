@@ -97,7 +97,8 @@ void Statement::bind(int index, const Value& value) {
 }
 
 void Statement::bindInteger(int index, std::int64_t value) {
-    if (sqlite3_bind_int64(statement_, index, value) != SQLITE_OK) database_.fail("Could not bind a value for");
+    if (sqlite3_bind_int64(statement_, index, value) != SQLITE_OK)
+        database_.fail("Could not bind a value for");
 }
 
 bool Statement::step() {
@@ -173,7 +174,9 @@ Database::Database(const std::string& path, Open mode)
         break;
     }
     if (sqlite3_open_v2(name.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
-        if (!db_) throw DatabaseError(fmt::format("Could not open the store at {}: out of memory", path), "out of memory");
+        if (!db_)
+            throw DatabaseError(fmt::format("Could not open the store at {}: out of memory", path),
+                                "out of memory");
         sqlite3_extended_result_codes(db_, 1);
         const std::string why = cause();
         const int code = sqlite3_extended_errcode(db_);
@@ -234,8 +237,9 @@ void Database::checkpoint() {
     if (sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_TRUNCATE, &logFrames, &moved) != SQLITE_OK)
         fail("Could not write to");
     if (logFrames > 0 && moved != logFrames)
-        throw DatabaseError(fmt::format("Could not write to the store at {}: its log could not be moved into it", path_),
-                            "its log could not be moved into it");
+        throw DatabaseError(
+            fmt::format("Could not write to the store at {}: its log could not be moved into it", path_),
+            "its log could not be moved into it");
 }
 
 void Database::close() {

@@ -80,9 +80,10 @@ void ModelContext::forgetGone(const std::vector<std::shared_ptr<PersistentModel>
             ? fmt::format("Could not save to the store at {}: another program deleted its {} that this save "
                           "changes or refers to",
                           store_->path(), first.entityDescription().name)
-            : fmt::format("Could not save to the store at {}: another program deleted {} of its models that this "
-                          "save changes or refers to (a {} first)",
-                          store_->path(), gone.size(), first.entityDescription().name);
+            : fmt::format(
+                  "Could not save to the store at {}: another program deleted {} of its models that this "
+                  "save changes or refers to (a {} first)",
+                  store_->path(), gone.size(), first.entityDescription().name);
     // The context shows the store as it is; what else changed is saved without them.
     contentsWillChange();
     for (const auto& model : gone)
@@ -188,12 +189,12 @@ bool ModelContext::autosaveNow() {
         // Also what an observer of the save threw: autosave runs from the run loop and quit hooks.
         contextLogger().error("Autosave failed: {}", error.what());
         // The changes stay here; whoever shows this context tells the user.
-        foundation::UserInfo info{{"store", *store_->identifier()},
-                                  {"path", store_->path()},
-                                  {"error", std::string(error.what())}};
+        foundation::UserInfo info{
+            {"store", *store_->identifier()}, {"path", store_->path()}, {"error", std::string(error.what())}};
         try {
             foundation::NotificationCenter::defaultCenter().post(
-                didFailToSave, std::shared_ptr<const void>(std::shared_ptr<const void>(), this), std::move(info));
+                didFailToSave, std::shared_ptr<const void>(std::shared_ptr<const void>(), this),
+                std::move(info));
         } catch (const std::exception& observerError) {
             contextLogger().error("An observer of a failed save failed: {}", observerError.what());
         }

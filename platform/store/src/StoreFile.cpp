@@ -78,14 +78,17 @@ Look lookAt(const fs::path& file, int currentVersion) {
     struct stat info;
     if (::lstat(file.c_str(), &info) != 0) {
         if (errno == ENOENT) return Look::missing;
-        throw StoreError(
-            fmt::format("Could not look at the store file {}: {}", file.string(), describeSystemError(errno)));
+        throw StoreError(fmt::format("Could not look at the store file {}: {}", file.string(),
+                                     describeSystemError(errno)));
     }
     if (S_ISLNK(info.st_mode) && ::stat(file.c_str(), &info) != 0) {
-        if (errno == ENOENT) throw StoreError(fmt::format("The store file {} is a dangling link", file.string()));
-        throw StoreError(fmt::format("Could not follow the link {}: {}", file.string(), describeSystemError(errno)));
+        if (errno == ENOENT)
+            throw StoreError(fmt::format("The store file {} is a dangling link", file.string()));
+        throw StoreError(
+            fmt::format("Could not follow the link {}: {}", file.string(), describeSystemError(errno)));
     }
-    if (S_ISDIR(info.st_mode)) throw StoreError(fmt::format("{} is a folder, not a store file", file.string()));
+    if (S_ISDIR(info.st_mode))
+        throw StoreError(fmt::format("{} is a folder, not a store file", file.string()));
     if (!S_ISREG(info.st_mode)) throw StoreError(fmt::format("{} is no regular file", file.string()));
 
     std::int64_t version = 0;
@@ -130,7 +133,8 @@ void moveStaleLogsAside(const fs::path& file) {
 void removeAbandonedAsides(const fs::path& file) {
     const std::string prefix = file.filename().string() + ".";
     std::error_code error;
-    for (const auto& entry : fs::directory_iterator(file.parent_path().empty() ? "." : file.parent_path(), error)) {
+    for (const auto& entry :
+         fs::directory_iterator(file.parent_path().empty() ? "." : file.parent_path(), error)) {
         const std::string name = entry.path().filename().string();
         if (!name.starts_with(prefix)) continue;
         // <pid>-<count>.new
@@ -140,7 +144,8 @@ void removeAbandonedAsides(const fs::path& file) {
             return at;
         };
         const std::size_t pidEnd = digitsFrom(prefix.size());
-        if (pidEnd == prefix.size() || pidEnd - prefix.size() > 9 || pidEnd >= name.size() || name[pidEnd] != '-')
+        if (pidEnd == prefix.size() || pidEnd - prefix.size() > 9 || pidEnd >= name.size() ||
+            name[pidEnd] != '-')
             continue;
         const std::size_t countEnd = digitsFrom(pidEnd + 1);
         if (countEnd == pidEnd + 1 || name.compare(countEnd, 4, ".new") != 0) continue;
@@ -154,7 +159,8 @@ void removeAbandonedAsides(const fs::path& file) {
 // Writing a store needs the file and, for its log, the folder.
 void checkWritable(const fs::path& file, const fs::path& folder) {
     if (::access(folder.c_str(), W_OK) != 0 && (errno == EROFS || errno == EACCES))
-        throw StoreError(fmt::format("The folder {} is read-only: the store in it cannot be written", folder.string()));
+        throw StoreError(
+            fmt::format("The folder {} is read-only: the store in it cannot be written", folder.string()));
     if (::access(file.c_str(), W_OK) != 0 && (errno == EROFS || errno == EACCES))
         throw StoreError(fmt::format("The store file {} is read-only", file.string()));
 }
@@ -237,7 +243,8 @@ bool Store::createAside(const fs::path& file, int currentVersion) {
     if (!placed && error != EEXIST) fail(describeSystemError(error));
     removeWithCompanions(aside);
     if (!placed) return false;
-    if (const int syncError = syncPath(file.parent_path().empty() ? "." : file.parent_path(), O_RDONLY | O_DIRECTORY)) {
+    if (const int syncError =
+            syncPath(file.parent_path().empty() ? "." : file.parent_path(), O_RDONLY | O_DIRECTORY)) {
         // Nobody has opened it yet: the folder lock is still held.
         std::error_code ignored;
         fs::remove(file, ignored);

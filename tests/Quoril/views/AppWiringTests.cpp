@@ -183,7 +183,8 @@ TEST_F(AppWiringTest, FailedSavesAreShownWithTheirChangesKeptAndAGoalDeletedElse
     ASSERT_TRUE(open);
     sqlite3* other = nullptr;
     sqlite3_open(file.c_str(), &other);
-    ASSERT_EQ(sqlite3_exec(other, "DELETE FROM Item WHERE title = 'home open'", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "DELETE FROM Item WHERE title = 'home open'", nullptr, nullptr, nullptr),
+              SQLITE_OK);
     sqlite3_close(other);
     open->setCompleted(true);
     ASSERT_TRUE(settle([&] { return !failure().empty(); })) << "the failed save was not shown";

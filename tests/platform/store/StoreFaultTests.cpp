@@ -78,7 +78,8 @@ protected:
     static void fill(const fs::path& disk, std::size_t room) {
         struct statvfs info;
         statvfs(disk.c_str(), &info);
-        std::ofstream(disk / "filler", std::ios::binary) << std::string(info.f_bavail * info.f_frsize - room, 'f');
+        std::ofstream(disk / "filler", std::ios::binary)
+            << std::string(info.f_bavail * info.f_frsize - room, 'f');
     }
 
     foundation::ScopedManualClock clock{foundation::Date(1000)};
@@ -95,8 +96,12 @@ TEST_F(StoreFaultTest, FilesNotOursAndNewerStoresAreRefusedByteForByteWithNothin
     };
     const std::vector<Case> cases{
         {"rollback journal", {"CREATE TABLE t (x)", "INSERT INTO t VALUES (1)"}, "no store of this program"},
-        {"write-ahead log ?#%41", {"PRAGMA journal_mode = WAL", "CREATE TABLE t (x)"}, "no store of this program"},
-        {"our version number", {"CREATE TABLE Note (x)", "PRAGMA user_version = 1"}, "no store of this program"},
+        {"write-ahead log ?#%41",
+         {"PRAGMA journal_mode = WAL", "CREATE TABLE t (x)"},
+         "no store of this program"},
+        {"our version number",
+         {"CREATE TABLE Note (x)", "PRAGMA user_version = 1"},
+         "no store of this program"},
         {"empty but numbered", {"PRAGMA user_version = 1"}, "no store of this program"},
     };
     for (const auto& c : cases) {
@@ -177,7 +182,8 @@ TEST_F(StoreFaultTest, ASaveFindingItsRowDeletedByAnotherProgramFailsWritesNothi
     std::string message = failure();
     EXPECT_NE(message.find("deleted its Note"), std::string::npos) << message;
     EXPECT_NE(message.find(file.string()), std::string::npos) << message;
-    EXPECT_EQ(RawFile(file).text("SELECT count(*) FROM Note WHERE done OR title = 'new'"), "0") << "half-written";
+    EXPECT_EQ(RawFile(file).text("SELECT count(*) FROM Note WHERE done OR title = 'new'"), "0")
+        << "half-written";
     EXPECT_TRUE(edited->isDeleted()) << "shown as the store holds it";
     EXPECT_EQ(titles(context->fetch<Note>()), (std::vector<std::string>{"flagged", "filed", "new"}));
     context->save(); // the rest
@@ -221,7 +227,8 @@ TEST_F(StoreFaultTest, AFailedAutosaveIsPostedAndWhatRemainsIsSavedAtTheNextTurn
     const auto token = foundation::NotificationCenter::defaultCenter().addObserver(
         store::ModelContext::didFailToSave, [&](const foundation::Notification& notification) {
             EXPECT_EQ(notification.object.get(), static_cast<const void*>(context.get()));
-            if (const auto* error = notification.userInfo.at("error").get<std::string>()) failures.push_back(*error);
+            if (const auto* error = notification.userInfo.at("error").get<std::string>())
+                failures.push_back(*error);
         });
     RawFile(file).execute("DELETE FROM Note WHERE title = 'gone'");
     gone->setDone(true);
@@ -272,7 +279,8 @@ TEST_F(StoreFaultTest, WhatAKilledRunLeftBesideAMissingStoreIsMovedAsideOrRemove
     std::map<std::string, std::string> aside;
     for (const auto& name : folderNames(folder.path()))
         for (const auto& [suffix, bytes] : left)
-            if (name.starts_with("test.store" + suffix + ".stale-")) aside[suffix] = fileBytes(folder.path() / name);
+            if (name.starts_with("test.store" + suffix + ".stale-"))
+                aside[suffix] = fileBytes(folder.path() / name);
     EXPECT_EQ(aside, left);
     EXPECT_FALSE(fs::exists(folder.path() / abandoned));
     EXPECT_FALSE(fs::exists(folder.path() / (abandoned + "-wal")));
@@ -367,7 +375,8 @@ TEST_F(StoreFaultTest, AReadOnlyStoreFileOrFolderIsFoundWhenOpened) {
     EXPECT_EQ(fileBytes(readOnlyFile), before);
     for (const auto& at : {readOnlyFolder, missingInReadOnlyFolder}) {
         message = refusal(at);
-        EXPECT_NE(message.find("The folder " + at.parent_path().string() + " is read-only"), std::string::npos)
+        EXPECT_NE(message.find("The folder " + at.parent_path().string() + " is read-only"),
+                  std::string::npos)
             << message;
     }
 }
@@ -378,7 +387,8 @@ TEST_F(StoreFaultTest, AStoreFileDeletedOrReplacedWhileOpenTakesNoMoreSaves) {
             context.save();
             ADD_FAILURE() << "saved to a file that is not there";
         } catch (const store::StoreError& error) {
-            EXPECT_NE(error.description().find("deleted or replaced"), std::string::npos) << error.description();
+            EXPECT_NE(error.description().find("deleted or replaced"), std::string::npos)
+                << error.description();
         }
         EXPECT_TRUE(context.hasChanges()) << "the change stays to be saved";
     };

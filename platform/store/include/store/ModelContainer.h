@@ -16,9 +16,12 @@ class Store;
 // containers may be open on one file, in this process or others.
 //
 // The file carries its format version; an empty file is given the current one, a file of an
-// older version would be migrated step by step (there is none yet), and a newer one is refused
-// untouched. Nothing is ever dropped to make a file fit the schema: a missing table or column
-// is an error.
+// older version would be migrated step by step (there is none yet), and a newer one is refused.
+// A file that is not a store of ours, or of a newer version, is looked at read-only and refused
+// without a byte changed or a file added beside it; so is a store that cannot be written. A new
+// store is made whole beside the path and linked there; logs an earlier file left at the path
+// are moved aside first. Nothing is ever dropped to make a file fit the schema: a missing table
+// or column is an error.
 class ModelContainer {
 public:
     // Throws StoreError with a description of what failed.
