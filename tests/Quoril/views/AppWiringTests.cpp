@@ -178,7 +178,7 @@ TEST_F(AppWiringTest, FailedSavesAreShownWithTheirChangesKeptAndAGoalDeletedElse
     };
     const auto file = store::ModelConfiguration::defaultURL();
 
-    // Another program deletes a goal that the user then completes.
+    // Another program deletes a goal that the user then completes, in the turn of another change.
     const auto open = goal("home open");
     ASSERT_TRUE(open);
     sqlite3* other = nullptr;
@@ -187,15 +187,19 @@ TEST_F(AppWiringTest, FailedSavesAreShownWithTheirChangesKeptAndAGoalDeletedElse
               SQLITE_OK);
     sqlite3_close(other);
     open->setCompleted(true);
+    goal("home done")->setTitle("home well done");
     ASSERT_TRUE(settle([&] { return !failure().empty(); })) << "the failed save was not shown";
     EXPECT_NE(failure().find("Item"), std::string::npos) << failure();
-    ASSERT_TRUE(settle([&] { return shownGoals() == std::vector<std::string>{"home done"}; }))
+    ASSERT_TRUE(settle([&] { return shownGoals() == std::vector<std::string>{"home well done"}; }))
         << "the list shows the store as it is";
+    EXPECT_TRUE(settle([&] {
+        return stored().goals == std::vector<std::string>{"home well done", "work done", "work open"};
+    })) << "the rest of the change was saved";
     ASSERT_TRUE(dismiss());
 
     // The file taken away while the program runs: a change stays in memory, a new goal is refused.
     std::filesystem::rename(file, file.string() + ".moved");
-    goal("home done")->setTitle("renamed");
+    goal("home well done")->setTitle("renamed");
     ASSERT_TRUE(settle([&] { return !failure().empty(); }));
     EXPECT_NE(failure().find("deleted or replaced"), std::string::npos) << failure();
     EXPECT_TRUE(appContext()->hasChanges());

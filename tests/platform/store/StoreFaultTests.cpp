@@ -214,34 +214,6 @@ TEST_F(StoreFaultTest, ASaveFindingItsRowDeletedByAnotherProgramFailsWritesNothi
     expectSound(file);
 }
 
-TEST_F(StoreFaultTest, AFailedAutosaveIsPostedAndWhatRemainsIsSavedAtTheNextTurn) {
-    auto container = open();
-    const auto& context = container->mainContext();
-    auto gone = std::make_shared<Note>("gone");
-    auto kept = std::make_shared<Note>("kept");
-    context->insert(gone);
-    context->insert(kept);
-    context->save();
-    context->setAutosaveEnabled(true);
-    std::vector<std::string> failures;
-    const auto token = foundation::NotificationCenter::defaultCenter().addObserver(
-        store::ModelContext::didFailToSave, [&](const foundation::Notification& notification) {
-            EXPECT_EQ(notification.object.get(), static_cast<const void*>(context.get()));
-            if (const auto* error = notification.userInfo.at("error").get<std::string>())
-                failures.push_back(*error);
-        });
-    RawFile(file).execute("DELETE FROM Note WHERE title = 'gone'");
-    gone->setDone(true);
-    kept->setDone(true);
-    foundation::RunLoop::main().runDue();
-    ASSERT_EQ(failures.size(), 1u);
-    EXPECT_NE(failures[0].find("Note"), std::string::npos) << failures[0];
-    foundation::RunLoop::main().runDue();
-    EXPECT_FALSE(context->hasChanges());
-    EXPECT_EQ(RawFile(file).text("SELECT title FROM Note WHERE done"), "kept");
-    foundation::NotificationCenter::defaultCenter().removeObserver(token);
-}
-
 TEST_F(StoreFaultTest, WhatAKilledRunLeftBesideAMissingStoreIsMovedAsideOrRemovedNotReplayed) {
     std::map<std::string, std::string> left;
     {
