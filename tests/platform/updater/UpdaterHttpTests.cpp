@@ -3,6 +3,11 @@
 #include "TestHttpServer.h"
 #include "UpdaterFixture.h"
 
+#include "updater/StandardUserDriver.h"
+
+#include <QDialog>
+#include <QPushButton>
+
 #include <gmock/gmock.h>
 
 using namespace updater_testing;
@@ -135,6 +140,67 @@ TEST_F(UpdaterTest, AServerThatStallsEndsTheCheckAfterThirtySeconds) {
     EXPECT_THAT(driver_->shown, ElementsAre("error"));
     EXPECT_THAT(driver_->error, HasSubstr("did not answer within 30 seconds"));
     EXPECT_TRUE(updater.canCheckForUpdates());
+}
+
+TEST_F(UpdaterTest, ACheckTheUserAskedForShowsItsProgressAfterAMomentAndCancelEndsIt) {
+    testing_support::TestHttpServer server;
+    server.answer("/feed.xml", {.stall = true});
+    auto& loop = foundation::RunLoop::main();
+    auto& updater = start(server.url("/feed.xml"));
+    updater.checkForUpdates();
+    ASSERT_TRUE(pollEvents([&] { return server.requests("/feed.xml") == 1; }));
+    loop.advance(0.25);
+    EXPECT_FALSE(driver_->inProgress) << "not for a moment";
+    loop.advance(0.25);
+    ASSERT_TRUE(driver_->inProgress);
+    EXPECT_FALSE(updater.canCheckForUpdates());
+
+    driver_->cancel();
+    loop.runUntilIdle();
+    EXPECT_FALSE(driver_->inProgress);
+    EXPECT_FALSE(updater.sessionInProgress());
+    EXPECT_TRUE(updater.canCheckForUpdates());
+    loop.advance(60);
+    pollEvents([n = 0]() mutable { return ++n > 5; });
+    EXPECT_TRUE(driver_->shown.empty()) << "a cancelled check reports nothing";
+    EXPECT_FALSE(updater.lastUpdateCheckDate());
+
+    // A scheduled check shows no progress until the user asks for one; an old Cancel does not
+    // end a new check.
+    const auto cancelFirst = driver_->cancel;
+    updater.setAutomaticallyChecksForUpdates(true);
+    loop.advance(updater::SPUUpdater::overdueCheckDelay + 1);
+    ASSERT_TRUE(updater.sessionInProgress());
+    EXPECT_FALSE(driver_->inProgress);
+    updater.checkForUpdates();
+    loop.advance(0.5);
+    EXPECT_TRUE(driver_->inProgress);
+    cancelFirst();
+    loop.runUntilIdle();
+    EXPECT_TRUE(updater.sessionInProgress());
+    driver_->cancel();
+    loop.runUntilIdle();
+    EXPECT_FALSE(updater.sessionInProgress());
+
+    // A check that ends at once shows no progress.
+    server.answer("/feed.xml", {.body = QByteArray::fromStdString(feed({item("0.9.2")}))});
+    updater.checkForUpdates();
+    ASSERT_TRUE(settle());
+    EXPECT_FALSE(driver_->inProgress);
+    EXPECT_THAT(driver_->shown, ElementsAre("up to date: Quoril 0.9.2"));
+
+    // The standard window's Cancel.
+    auto windows = std::make_shared<updater::StandardUserDriver>();
+    server.answer("/stalled.xml", {.stall = true});
+    updater_ = std::make_unique<updater::SPUUpdater>(hostBundle(server.url("/stalled.xml")), windows);
+    updater_->startUpdater();
+    updater_->checkForUpdates();
+    loop.advance(0.5);
+    ASSERT_TRUE(windows->progressWindow());
+    windows->progressWindow()->findChild<QPushButton*>("cancel")->click();
+    loop.runUntilIdle();
+    EXPECT_TRUE(updater_->canCheckForUpdates());
+    EXPECT_FALSE(windows->progressWindow());
 }
 
 TEST_F(UpdaterTest, ACheckAskedForDuringAScheduledOneShowsItsResult) {
