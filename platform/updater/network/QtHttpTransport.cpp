@@ -12,16 +12,12 @@ namespace {
 
 class QtHttpRequest final : public HttpRequest {
 public:
-    QtHttpRequest(QNetworkAccessManager& network, const QUrl& url, int maximumRedirects,
-                  HttpRequestObserver& observer) {
+    QtHttpRequest(QNetworkAccessManager& network, const QUrl& url, HttpRequestObserver& observer) {
         QNetworkRequest request(url);
-        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                             QNetworkRequest::UserVerifiedRedirectPolicy);
-        request.setMaximumRedirectsAllowed(maximumRedirects);
+        // The transfer follows redirects itself, asking each address once.
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
         reply_ = network.get(request);
         auto* observed = &observer;
-        QObject::connect(reply_, &QNetworkReply::redirected, &context_,
-                         [observed](const QUrl& target) { observed->redirected(target); });
         QObject::connect(reply_, &QNetworkReply::metaDataChanged, &context_,
                          [observed] { observed->metaDataChanged(); });
         QObject::connect(reply_, &QNetworkReply::readyRead, &context_, [observed] { observed->readyRead(); });
@@ -33,8 +29,6 @@ public:
         reply_->abort();
         reply_->deleteLater();
     }
-
-    void allowRedirect() override { Q_EMIT reply_->redirectAllowed(); }
 
     std::optional<int> status() const override {
         const QVariant status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -52,6 +46,8 @@ public:
         return length.toLongLong();
     }
 
+    QByteArray location() const override { return reply_->rawHeader("Location"); }
+
     QByteArray readAll() override { return reply_->readAll(); }
 
     std::optional<QString> error() const override {
@@ -66,9 +62,8 @@ private:
 
 class QtHttpTransport final : public HttpTransport {
 public:
-    std::unique_ptr<HttpRequest> get(const QUrl& url, int maximumRedirects,
-                                     HttpRequestObserver& observer) override {
-        return std::make_unique<QtHttpRequest>(network_, url, maximumRedirects, observer);
+    std::unique_ptr<HttpRequest> get(const QUrl& url, HttpRequestObserver& observer) override {
+        return std::make_unique<QtHttpRequest>(network_, url, observer);
     }
 
 private:

@@ -10,10 +10,11 @@ namespace updater {
 
 EnclosureDownload::EnclosureDownload(HttpTransport* network, const FeedEnclosure& enclosure,
                                      const std::filesystem::path& folder, const std::string& name,
-                                     bool allowsFiles, Finish finish)
+                                     bool allowsFiles, Finish finish, Progress progress)
     : length_(enclosure.length && *enclosure.length > 0 ? enclosure.length : std::nullopt)
     , path_(folder / name)
-    , finish_(std::move(finish)) {
+    , finish_(std::move(finish))
+    , progress_(std::move(progress)) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     file_ = std::make_unique<QSaveFile>(QString::fromStdString(path_.string()));
@@ -29,8 +30,8 @@ EnclosureDownload::EnclosureDownload(HttpTransport* network, const FeedEnclosure
     const TransferLimits limits{
         .maxBytes = length_ ? std::int64_t(std::min<std::uint64_t>(*length_, largestUnannouncedDownload))
                             : largestUnannouncedDownload,
-        .timeout = 30,
-        .idle = true,
+        .timeout = timeout,
+        .idleTimeout = idleTimeout,
         .allowsFiles = allowsFiles};
     transfer_ = Transfer::start(
         network, enclosure.url, limits,
@@ -39,6 +40,7 @@ EnclosureDownload::EnclosureDownload(HttpTransport* network, const FeedEnclosure
                 return fmt::format("{} could not be written: {}", path_.string(),
                                    file_->errorString().toStdString());
             written_ += piece.size();
+            if (progress_) progress_(written_);
             return std::nullopt;
         },
         [this](std::optional<std::string> error) { finished(std::move(error)); });

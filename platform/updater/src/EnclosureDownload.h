@@ -20,13 +20,18 @@ class EnclosureDownload {
 public:
     using Finish =
         std::function<void(std::optional<std::filesystem::path> file, std::optional<std::string> error)>;
+    // Bytes received so far, after each piece; it must not destroy the download.
+    using Progress = std::function<void(std::int64_t received)>;
 
     // Without a length, at most this much is taken.
     static constexpr std::int64_t largestUnannouncedDownload = std::int64_t(1) << 30;
+    // Seconds for the whole download, and without any data.
+    static constexpr double timeout = 600;
+    static constexpr double idleTimeout = 30;
 
     EnclosureDownload(HttpTransport* network, const FeedEnclosure& enclosure,
                       const std::filesystem::path& folder, const std::string& name, bool allowsFiles,
-                      Finish finish);
+                      Finish finish, Progress progress = {});
     ~EnclosureDownload();
     EnclosureDownload(const EnclosureDownload&) = delete;
     EnclosureDownload& operator=(const EnclosureDownload&) = delete;
@@ -39,6 +44,7 @@ private:
     const std::optional<std::uint64_t> length_;
     const std::filesystem::path path_;
     Finish finish_;
+    Progress progress_;
     std::unique_ptr<QSaveFile> file_;
     std::shared_ptr<Transfer> transfer_;
     std::int64_t written_ = 0;

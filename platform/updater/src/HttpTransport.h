@@ -13,7 +13,6 @@ namespace updater {
 // What an http(s) request reports, on the main thread.
 class HttpRequestObserver {
 public:
-    virtual void redirected(const QUrl& target) = 0;
     virtual void metaDataChanged() = 0;
     virtual void readyRead() = 0;
     virtual void finished() = 0;
@@ -22,15 +21,16 @@ protected:
     ~HttpRequestObserver() = default;
 };
 
-// One GET under way. Destroying it aborts it without further reports.
+// One GET under way, of one address: a redirect is reported as its status and location, never
+// followed. Destroying it aborts it without further reports.
 class HttpRequest {
 public:
     virtual ~HttpRequest() = default;
-    // Follows the redirect last reported.
-    virtual void allowRedirect() = 0;
     virtual std::optional<int> status() const = 0;
     virtual QString reasonPhrase() const = 0;
     virtual std::optional<qint64> contentLength() const = 0;
+    // The Location header as sent, empty without one.
+    virtual QByteArray location() const = 0;
     virtual QByteArray readAll() = 0;
     // The transport's failure, once finished.
     virtual std::optional<QString> error() const = 0;
@@ -41,8 +41,7 @@ public:
 class HttpTransport {
 public:
     virtual ~HttpTransport() = default;
-    virtual std::unique_ptr<HttpRequest> get(const QUrl& url, int maximumRedirects,
-                                             HttpRequestObserver& observer) = 0;
+    virtual std::unique_ptr<HttpRequest> get(const QUrl& url, HttpRequestObserver& observer) = 0;
 };
 
 // The module's entry point: a new transport, owned by the caller.

@@ -40,10 +40,15 @@ StandardUserDriver::StandardUserDriver(std::weak_ptr<UserDriverDelegate> delegat
 
 StandardUserDriver::~StandardUserDriver() {
     delete dialog_.data();
+    delete progress_.data();
 }
 
 QDialog* StandardUserDriver::dialog() const {
     return dialog_ && dialog_->isVisible() ? dialog_.data() : nullptr;
+}
+
+QDialog* StandardUserDriver::progressWindow() const {
+    return progress_ && progress_->isVisible() ? progress_.data() : nullptr;
 }
 
 void StandardUserDriver::showUpToDate(const std::string& applicationName, const std::string& version) {
@@ -65,6 +70,8 @@ void StandardUserDriver::showUpdateFound(const FoundUpdate& update) {
                           : localized("%1 %2 is available. You have version %3.").arg(name, version, current);
     content.notes = qt(update.item.notes).trimmed();
     if (update.downloadedFile) content.downloadedFile = qt(update.downloadedFile->string());
+    if (update.downloadError)
+        content.downloadError = localized("The download failed. %1").arg(qt(*update.downloadError));
     content.offersUpdate = true;
     // Only a web page is opened, whoever made the report.
     if (update.downloadPage && (update.downloadPage->scheme() == "http" || update.downloadPage->scheme() == "https"))
@@ -76,6 +83,7 @@ void StandardUserDriver::showFeedError(const std::string& description) {
     UpdateDialogContent content;
     content.heading = localized("The update feed could not be read");
     content.message = qt(description);
+    content.warning = true;
     present(content);
 }
 
@@ -83,10 +91,33 @@ void StandardUserDriver::showNoFeed(const std::string& applicationName) {
     UpdateDialogContent content;
     content.heading = localized("Updates are not set up");
     content.message = localized("No update feed is configured for %1.").arg(qt(applicationName));
+    content.warning = true;
     present(content);
 }
 
+void StandardUserDriver::showUpdateCheckInProgress(std::function<void()> cancel) {
+    dismissUpdateCheckInProgress();
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+    progress_ = makeCheckProgressWindow(std::move(cancel));
+    progress_->show();
+    progress_->raise();
+    progress_->activateWindow();
+}
+
+void StandardUserDriver::showDownloadProgress(std::int64_t received, std::optional<std::int64_t> expected) {
+    if (progress_) updater::showDownloadProgress(progress_, received, expected);
+}
+
+void StandardUserDriver::dismissUpdateCheckInProgress() {
+    if (!progress_) return;
+    // Later: this may be called from the window's own Cancel.
+    progress_->hide();
+    progress_->deleteLater();
+    progress_ = nullptr;
+}
+
 void StandardUserDriver::present(const UpdateDialogContent& content) {
+    dismissUpdateCheckInProgress(); // a report ends the check
     delete dialog_.data();
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
         logger().notice("{} {}", content.heading.toStdString(), content.message.toStdString());

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
 #include <filesystem>
 #include <system_error>
 
@@ -13,14 +14,31 @@ namespace updater {
 namespace {
 
 constexpr qint64 filePieceSize = 64 * 1024;
-constexpr int maximumRedirects = 10;
+// Longer addresses are shortened in messages: a redirect may name one of any length.
+constexpr qsizetype longestShownAddress = 200;
 
 std::string text(const QUrl& url) {
-    return url.toDisplayString().toStdString();
+    QString shown = url.toDisplayString();
+    if (shown.size() > longestShownAddress) {
+        qsizetype head = longestShownAddress * 2 / 3, tail = longestShownAddress / 4;
+        if (shown.at(head).isLowSurrogate()) --head;
+        if (shown.at(shown.size() - tail).isLowSurrogate()) --tail;
+        shown = shown.left(head) + QChar(0x2026) + shown.right(tail);
+    }
+    return shown.toStdString();
 }
 
 bool isHttp(const QString& scheme) {
     return scheme == QLatin1StringView("http") || scheme == QLatin1StringView("https");
+}
+
+bool isRedirect(int status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+// An address as asked for: fragments are never sent.
+QUrl asked(const QUrl& url) {
+    return url.adjusted(QUrl::RemoveFragment | QUrl::NormalizePathSegments);
 }
 
 } // namespace
@@ -29,6 +47,11 @@ std::string byteCountText(std::int64_t bytes) {
     constexpr std::int64_t mebibyte = 1024 * 1024;
     if (bytes >= mebibyte && bytes % mebibyte == 0) return fmt::format("{} MiB", bytes / mebibyte);
     return fmt::format("{} bytes", bytes);
+}
+
+std::string durationText(double seconds) {
+    if (seconds >= 120 && std::fmod(seconds, 60) == 0) return fmt::format("{:g} minutes", seconds / 60);
+    return fmt::format("{:g} {}", seconds, seconds == 1 ? "second" : "seconds");
 }
 
 std::shared_ptr<Transfer> Transfer::start(HttpTransport* network, const foundation::URL& url,
@@ -46,8 +69,10 @@ Transfer::Transfer(const foundation::URL& url, TransferLimits limits, Receive re
     , current_(QString::fromStdString(url.absoluteString())) {}
 
 Transfer::~Transfer() {
-    foundation::RunLoop::main().cancel(timer_);
-    foundation::RunLoop::main().cancel(fileRead_);
+    auto& loop = foundation::RunLoop::main();
+    loop.cancel(timer_);
+    loop.cancel(idleTimer_);
+    loop.cancel(fileRead_);
     detachReply();
 }
 
@@ -71,8 +96,22 @@ void Transfer::begin(HttpTransport* network) {
                           ? httpTransportError()
                           : "The network cannot be used without a Qt application object.");
 
-    reply_ = network->get(current_, maximumRedirects, *this);
-    armTimer();
+    network_ = network;
+    timer_ = foundation::RunLoop::main().scheduleAfter(limits_.timeout, [weak = weak_from_this()] {
+        if (auto self = weak.lock()) {
+            self->timer_ = 0;
+            self->timedOut(false);
+        }
+    });
+    request();
+}
+
+void Transfer::request() {
+    answered_ = false;
+    reply_.reset(); // the previous address's answer ends first
+    asked_.push_back(asked(current_));
+    reply_ = network_->get(current_, *this);
+    if (limits_.idleTimeout) armIdleTimer();
 }
 
 void Transfer::readFile() {
@@ -95,34 +134,66 @@ void Transfer::readFile() {
     end(std::nullopt);
 }
 
-void Transfer::redirected(const QUrl& target) {
+bool Transfer::answer() {
+    if (answered_) return true;
+    const auto status = reply_->status();
+    if (!status) return true; // nothing yet, or a failure finished() names
+    const int code = *status;
+    if (code >= 200 && code < 300) {
+        answered_ = true;
+        if (limits_.idleTimeout) armIdleTimer();
+        const auto length = reply_->contentLength();
+        if (!length || *length <= limits_.maxBytes) return true;
+        end(fmt::format("{} holds more than {}.", text(current_), byteCountText(limits_.maxBytes)));
+        return false;
+    }
+    if (isRedirect(code)) {
+        if (const QByteArray location = reply_->location(); !location.isEmpty()) return follow(location);
+    }
+    // At once: the body of an error page is never read.
+    const QString reason = reply_->reasonPhrase();
+    end(reason.isEmpty()
+            ? fmt::format("The server answered {} for {}.", code, text(current_))
+            : fmt::format("The server answered {} ({}) for {}.", code, reason.toStdString(), text(current_)));
+    return false;
+}
+
+bool Transfer::follow(const QByteArray& location) {
+    const QUrl target = current_.resolved(QUrl(QString::fromUtf8(location.trimmed())));
     const QString scheme = target.scheme().toLower();
-    if (!isHttp(scheme))
-        return end(
-            fmt::format("The server redirected to {}, which is not an http or https address.", text(target)));
-    if (current_.scheme().toLower() == QLatin1StringView("https") && scheme == QLatin1StringView("http"))
-        return end(
-            fmt::format("The server redirected from a secure address to the insecure {}.", text(target)));
-    current_ = target;
-    reply_->allowRedirect();
+    if (!target.isValid())
+        end(fmt::format("The server redirected to \"{}\", which is not an address.",
+                        text(QUrl(QString::fromUtf8(location)))));
+    else if (!isHttp(scheme))
+        end(fmt::format("The server redirected to {}, which is not an http or https address.", text(target)));
+    else if (current_.scheme().toLower() == QLatin1StringView("https") && scheme == QLatin1StringView("http"))
+        end(fmt::format("The server redirected from a secure address to the insecure {}.", text(target)));
+    else if (asked_.contains(asked(target)))
+        end(fmt::format("The server redirected in a loop, back to {}.", text(target)));
+    else if (asked_.size() > maximumRedirects)
+        end(fmt::format("The server redirected more than {} times, last to {}.", maximumRedirects,
+                        text(target)));
+    else {
+        current_ = target;
+        request();
+    }
+    return false;
 }
 
 void Transfer::metaDataChanged() {
-    if (statusError()) return; // a redirect, or an error that finished() reports
-    const auto length = reply_->contentLength();
-    if (length && *length > limits_.maxBytes)
-        end(fmt::format("{} holds more than {}.", text(current_), byteCountText(limits_.maxBytes)));
+    answer();
 }
 
 void Transfer::readyRead() {
-    if (statusError()) return;
+    if (!answer() || !answered_) return;
     take(reply_->readAll());
 }
 
 void Transfer::finished() {
-    if (auto error = statusError()) return end(*error);
+    if (!answer()) return;
     if (const auto error = reply_->error())
         return end(fmt::format("{} could not be read: {}", text(current_), error->toStdString()));
+    if (!answered_) return end(fmt::format("{} gave no answer.", text(current_)));
     if (!take(reply_->readAll())) return;
     end(std::nullopt);
 }
@@ -138,39 +209,39 @@ bool Transfer::take(QByteArrayView piece) {
         end(std::move(error));
         return false;
     }
-    if (limits_.idle && reply_) armTimer();
+    if (limits_.idleTimeout && reply_) armIdleTimer();
     return true;
 }
 
-std::optional<std::string> Transfer::statusError() const {
-    const auto status = reply_->status();
-    if (!status) return std::nullopt;
-    const int code = *status;
-    if (code >= 200 && code < 300) return std::nullopt;
-    const QString reason = reply_->reasonPhrase();
-    if (reason.isEmpty()) return fmt::format("The server answered {} for {}.", code, text(current_));
-    return fmt::format("The server answered {} ({}) for {}.", code, reason.toStdString(), text(current_));
+void Transfer::armIdleTimer() {
+    auto& loop = foundation::RunLoop::main();
+    loop.cancel(idleTimer_);
+    idleTimer_ = loop.scheduleAfter(*limits_.idleTimeout, [weak = weak_from_this()] {
+        if (auto self = weak.lock()) {
+            self->idleTimer_ = 0;
+            self->timedOut(true);
+        }
+    });
 }
 
-void Transfer::armTimer() {
-    auto& loop = foundation::RunLoop::main();
-    loop.cancel(timer_);
-    timer_ = loop.scheduleAfter(limits_.timeout, [weak = weak_from_this()] {
-        auto self = weak.lock();
-        if (!self) return;
-        self->timer_ = 0;
-        const auto seconds = self->limits_.timeout;
-        self->end(self->limits_.idle
-                      ? fmt::format("{} sent nothing for {:g} seconds.", text(self->current_), seconds)
-                      : fmt::format("{} did not answer within {:g} seconds.", text(self->current_), seconds));
-    });
+void Transfer::timedOut(bool idle) {
+    const std::string limit = durationText(idle ? *limits_.idleTimeout : limits_.timeout);
+    // Only a server that sent nothing at all "did not answer".
+    if (!answered_) return end(fmt::format("{} did not answer within {}.", text(current_), limit));
+    if (idle) return end(fmt::format("{} sent nothing for {}.", text(current_), limit));
+    const auto length = reply_ ? reply_->contentLength() : std::nullopt;
+    end(fmt::format("{} did not finish within {}: {} came.", text(current_), limit,
+                    length ? fmt::format("{} of {} bytes", received_, *length)
+                           : fmt::format("{} bytes", received_)));
 }
 
 void Transfer::end(std::optional<std::string> error) {
     if (ended_) return;
     ended_ = true;
-    foundation::RunLoop::main().cancel(timer_);
-    timer_ = 0;
+    auto& loop = foundation::RunLoop::main();
+    loop.cancel(timer_);
+    loop.cancel(idleTimer_);
+    timer_ = idleTimer_ = 0;
     detachReply();
     auto finish = std::move(finish_);
     finish(std::move(error)); // may destroy this

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace updater {
 
@@ -49,6 +50,12 @@ bool isHttp(const std::string& scheme) {
     return scheme == "http" || scheme == "https";
 }
 
+std::optional<std::int64_t> expectedLength(const FeedEnclosure& enclosure) {
+    const auto length = enclosure.length.value_or(0);
+    if (length == 0 || length > std::uint64_t(std::numeric_limits<std::int64_t>::max())) return std::nullopt;
+    return std::int64_t(length);
+}
+
 } // namespace
 
 SPUUpdater::Core::Core(std::shared_ptr<foundation::Bundle> hostBundle, std::shared_ptr<UserDriver> userDriver,
@@ -61,6 +68,7 @@ SPUUpdater::Core::Core(std::shared_ptr<foundation::Bundle> hostBundle, std::shar
 
 SPUUpdater::Core::~Core() {
     if (timer_) timer_->invalidate();
+    endProgress();
     download_.reset();
     transfer_.reset();
 }
@@ -125,7 +133,10 @@ void SPUUpdater::Core::check(Kind kind) {
     }
     if (inCheck) {
         // No second check; the one under way now shows its result, whatever it is.
-        if (kind == Kind::user) kind_ = Kind::user;
+        if (kind == Kind::user && kind_ != Kind::user) {
+            kind_ = Kind::user;
+            showProgressLater();
+        }
         return;
     }
     if (!feed) {
@@ -134,7 +145,9 @@ void SPUUpdater::Core::check(Kind kind) {
     }
     inCheck = true;
     kind_ = kind;
+    ++checkNumber_;
     publishCanCheck();
+    if (kind == Kind::user) showProgressLater();
     if (timer_) timer_->invalidate();
     timer_.reset();
     feedData_.clear();
@@ -183,8 +196,8 @@ void SPUUpdater::Core::offer(FoundUpdate update, const FeedEnclosure* enclosure)
     if (!enclosure || !automaticallyChecks() || !automaticallyDownloads()) return finish(show(update), true);
     const auto folder = downloadFolder();
     if (folder.empty()) {
-        logger().error(
-            "The update was not downloaded: there is no cache folder (neither XDG_CACHE_HOME nor HOME)");
+        update.downloadError = "There is no folder to save it in: neither XDG_CACHE_HOME nor HOME is set.";
+        logger().error("The update was not downloaded: {}", *update.downloadError);
         return finish(show(update), true);
     }
     // A feed from the web never names a file on this machine.
@@ -195,7 +208,11 @@ void SPUUpdater::Core::offer(FoundUpdate update, const FeedEnclosure* enclosure)
                              std::optional<std::string> error) mutable {
             if (error) logger().error("The update was not downloaded: {}", *error);
             update.downloadedFile = std::move(file);
+            update.downloadError = std::move(error);
             finish(show(std::move(update)), true);
+        },
+        [this, expected = expectedLength(*enclosure)](std::int64_t received) {
+            if (kind_ == Kind::user && driver) driver->showDownloadProgress(received, expected);
         });
 }
 
@@ -206,6 +223,7 @@ void SPUUpdater::Core::finish(Report report, bool newer, std::optional<std::stri
          download = std::shared_ptr<EnclosureDownload>(std::move(download_))] {});
     defaults->setObject(foundation::PropertyList(foundation::Date::now()), lastUpdateCheckDateKey);
     inCheck = false;
+    endProgress();
     publishCanCheck();
     reschedule();
     if (error) {
@@ -215,6 +233,46 @@ void SPUUpdater::Core::finish(Report report, bool newer, std::optional<std::stri
     }
     // A scheduled check speaks only of a newer version.
     if ((kind_ == Kind::user || newer) && driver && report) report(*driver);
+}
+
+void SPUUpdater::Core::cancel(std::uint64_t number) {
+    if (!inCheck || number != checkNumber_) return;
+    logger().notice("The check for updates was cancelled");
+    inCheck = false;
+    endProgress();
+    transfer_.reset();
+    download_.reset();
+    feedData_.clear();
+    publishCanCheck();
+    reschedule();
+}
+
+// Progress of a check the user asked for
+
+void SPUUpdater::Core::showProgressLater() {
+    if (!driver || progressTimer_ || progressShown_) return;
+    progressTimer_ = foundation::RunLoop::main().scheduleAfter(
+        progressDelay, [weak = weak_from_this(), number = checkNumber_] {
+            auto self = weak.lock();
+            if (!self) return;
+            self->progressTimer_ = 0;
+            if (!self->inCheck || self->checkNumber_ != number) return;
+            self->progressShown_ = true;
+            // On a later turn: a driver may cancel from within a report of the download it stops.
+            self->driver->showUpdateCheckInProgress([weak, number] {
+                foundation::RunLoop::main().perform([weak, number] {
+                    if (auto core = weak.lock()) core->cancel(number);
+                });
+            });
+        });
+}
+
+void SPUUpdater::Core::endProgress() {
+    foundation::RunLoop::main().cancel(progressTimer_);
+    progressTimer_ = 0;
+    if (!progressShown_) return;
+    progressShown_ = false;
+    if (driver) driver->dismissUpdateCheckInProgress();
 }
 
 // Scheduling

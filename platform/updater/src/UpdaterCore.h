@@ -2,6 +2,7 @@
 
 #include "EnclosureDownload.h"
 #include "Transfer.h"
+#include "foundation/RunLoop.h"
 #include "foundation/Timer.h"
 #include "foundation/UserDefaults.h"
 #include "reactive/CurrentValueSubject.h"
@@ -10,6 +11,7 @@
 #include <QByteArray>
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -41,6 +43,8 @@ public:
     enum class Kind { user, scheduled };
     void check(Kind kind);
     void reschedule();
+    // How long a check the user asked for runs before it is shown in progress.
+    static constexpr double progressDelay = 0.5;
 
     bool automaticallyChecks() const;
     bool automaticallyDownloads() const;
@@ -61,8 +65,15 @@ private:
     void scheduledCheckDue();
     void publishCanCheck();
     HttpTransport* network();
+    void showProgressLater();
+    void endProgress();
+    // Ends check number `number` without a report, when it is still under way.
+    void cancel(std::uint64_t number);
 
     Kind kind_ = Kind::user; // of the check under way
+    std::uint64_t checkNumber_ = 0;
+    foundation::RunLoop::Token progressTimer_ = 0;
+    bool progressShown_ = false;
     std::unique_ptr<HttpTransport> network_;
     bool networkTried_ = false;
     QByteArray feedData_;

@@ -4,4 +4,10 @@ namespace updater {
 
 UserDriver::~UserDriver() = default;
 
+void UserDriver::showUpdateCheckInProgress(std::function<void()>) {}
+
+void UserDriver::showDownloadProgress(std::int64_t, std::optional<std::int64_t>) {}
+
+void UserDriver::dismissUpdateCheckInProgress() {}
+
 } // namespace updater

@@ -34,6 +34,22 @@ int TestHttpServer::requests(const std::string& path) const {
     return found == requests_.end() ? 0 : found->second;
 }
 
+void TestHttpServer::send(const std::string& path, const QByteArray& bytes) {
+    for (const auto& socket : held_[path])
+        if (socket) {
+            socket->write(bytes);
+            socket->flush();
+        }
+}
+
+std::string TestHttpServer::closedURL(const std::string& path) {
+    QTcpServer closed;
+    if (!closed.listen(QHostAddress::LocalHost, 0)) throw std::runtime_error("no port on 127.0.0.1");
+    const auto port = closed.serverPort();
+    closed.close();
+    return "http://127.0.0.1:" + std::to_string(port) + path;
+}
+
 void TestHttpServer::serve(QTcpSocket* socket) {
     QByteArray& request = pending_[socket];
     request += socket->readAll();
@@ -62,6 +78,12 @@ void TestHttpServer::serve(QTcpSocket* socket) {
     head += "Connection: close\r\n";
     for (const auto& [name, value] : response.headers)
         head += QByteArray::fromStdString(name) + ": " + QByteArray::fromStdString(value) + "\r\n";
+    if (response.holdsBody) {
+        socket->write(head + "\r\n");
+        held_[path].push_back(socket);
+        stalled_.push_back(socket);
+        return;
+    }
     socket->write(head + "\r\n" + response.body);
     socket->disconnectFromHost();
 }

@@ -29,6 +29,8 @@ public:
         bool omitsLength = false;
         // Reads the request and then says nothing, keeping the connection open.
         bool stall = false;
+        // Sends the head at once but the body only as send() gives it, keeping the connection open.
+        bool holdsBody = false;
     };
 
     TestHttpServer();
@@ -39,6 +41,10 @@ public:
     std::string url(const std::string& path) const;
     // How many requests for the path arrived so far.
     int requests(const std::string& path) const;
+    // Sends more of the body on every open connection for a path that holds its body.
+    void send(const std::string& path, const QByteArray& bytes);
+    // "http://127.0.0.1:<port><path>" where nothing listens.
+    static std::string closedURL(const std::string& path);
 
 private:
     void serve(QTcpSocket* socket);
@@ -48,6 +54,7 @@ private:
     std::map<std::string, int> requests_;
     std::map<QTcpSocket*, QByteArray> pending_;
     std::vector<QPointer<QTcpSocket>> stalled_;
+    std::map<std::string, std::vector<QPointer<QTcpSocket>>> held_;
 };
 
 } // namespace testing_support

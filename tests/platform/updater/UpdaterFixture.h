@@ -13,8 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,10 +38,21 @@ public:
         error = description;
     }
     void showNoFeed(const std::string& name) override { shown.push_back("no feed: " + name); }
+    void showUpdateCheckInProgress(std::function<void()> cancelCheck) override {
+        inProgress = true;
+        cancel = std::move(cancelCheck);
+    }
+    void showDownloadProgress(std::int64_t received, std::optional<std::int64_t>) override {
+        downloaded = received;
+    }
+    void dismissUpdateCheckInProgress() override { inProgress = false; }
 
     std::vector<std::string> shown;
     std::optional<updater::FoundUpdate> found;
     std::string error;
+    bool inProgress = false;
+    std::function<void()> cancel;
+    std::int64_t downloaded = 0;
 };
 
 // An RSS item of a version, with more elements inside.

@@ -18,6 +18,8 @@ struct FoundUpdate {
     std::optional<foundation::URL> downloadPage{};
     // Where the enclosure was saved, when it was downloaded.
     std::optional<std::filesystem::path> downloadedFile{};
+    // Why the enclosure could not be downloaded, when it was tried and failed.
+    std::optional<std::string> downloadError{};
 };
 
 } // namespace updater

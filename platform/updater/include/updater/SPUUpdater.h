@@ -16,10 +16,11 @@ namespace updater {
 // Checks a host bundle's update feed and reports what it found through a user driver.
 //
 // The feed is the URL in the host's Info.plist under "UpdateFeedURL" (file:, http: or https:).
-// A check reads it (at most 1 MiB, 30 seconds), takes the item of the highest version and
-// compares it with the host's "CFBundleVersion". When a check finds a newer version while both
-// automatic switches are on, the item's enclosure is first saved into
-// `$XDG_CACHE_HOME/<suite>/updates/`. Nothing is ever run or installed.
+// A check reads it (at most 1 MiB, 30 seconds, 10 redirects), takes the item of the highest
+// version and compares it with the host's "CFBundleVersion". When a check finds a newer version
+// while both automatic switches are on, the item's enclosure is first saved into
+// `$XDG_CACHE_HOME/<suite>/updates/` (within 10 minutes, never 30 seconds without data); the
+// report says why when it could not be. Nothing is ever run or installed.
 //
 // The settings live in the host's suite (the standard suite for the main bundle) under keys of
 // their own, so they survive the object. While automatic checks are on, a check runs at the last
@@ -62,7 +63,8 @@ public:
     reactive::AnyPublisher<bool> canCheckForUpdatesPublisher() const;
     bool sessionInProgress() const;
 
-    // A check the user asked for: its result is shown, whatever it is. Returns at once; during a
+    // A check the user asked for: its result is shown, whatever it is, and after half a second
+    // the user driver shows it in progress, with a way to cancel it. Returns at once; during a
     // check it does nothing more. Without a feed it says that none is configured.
     void checkForUpdates();
 

@@ -15,8 +15,9 @@ namespace updater {
 struct UpdateDialogContent;
 
 // Reports checks in a small dialog of its own, one at a time: a new report replaces the one on
-// screen. "Open Download Page" opens the page with the desktop's browser. Without a Qt
-// application object (QApplication) the reports go to the log.
+// screen. "Open Download Page" opens the page with the desktop's browser. A check in progress
+// shows a small window with Cancel. Without a Qt application object (QApplication) the reports go
+// to the log.
 class StandardUserDriver : public UserDriver {
 public:
     // Opens a download page; true when it was opened.
@@ -30,9 +31,14 @@ public:
     void showUpdateFound(const FoundUpdate& update) override;
     void showFeedError(const std::string& description) override;
     void showNoFeed(const std::string& applicationName) override;
+    void showUpdateCheckInProgress(std::function<void()> cancel) override;
+    void showDownloadProgress(std::int64_t received, std::optional<std::int64_t> expected) override;
+    void dismissUpdateCheckInProgress() override;
 
     // The dialog on screen; nullptr when none is.
     QDialog* dialog() const;
+    // The window of a check in progress on screen; nullptr when none is.
+    QDialog* progressWindow() const;
 
 private:
     void present(const UpdateDialogContent& content);
@@ -40,6 +46,7 @@ private:
     std::weak_ptr<UserDriverDelegate> delegate_;
     URLOpener openURL_;
     QPointer<QDialog> dialog_;
+    QPointer<QDialog> progress_;
 };
 
 } // namespace updater
