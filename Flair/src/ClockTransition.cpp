@@ -75,6 +75,9 @@ ui::AnyTransition clock() {
 }
 
 ui::AnyTransition clock(ui::UnitPoint origin, double blurRadius) {
+    // Not-a-number stays so through every step of the mask, which then hides the view at rest.
+    if (!std::isfinite(blurRadius)) blurRadius = 0;
+    if (!std::isfinite(origin.x) || !std::isfinite(origin.y)) origin = ui::UnitPoint::center;
     return ui::AnyTransition::modifier(Clock{origin, {0, blurRadius}}, Clock{origin, {1, blurRadius}});
 }
 

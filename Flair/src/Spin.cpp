@@ -14,7 +14,8 @@ namespace {
 // Faster than this a spin turns freely.
 constexpr double freeSpeed = 240;
 
-// The share of its speed a free spin keeps per 1/60 s.
+// The share of its speed a free spin keeps per tick; never more than 0.99, so a negative
+// additional speed cannot speed it up.
 double retention(double additionalSpeed) {
     const double kept = 0.99 - additionalSpeed;
     if (std::isnan(kept)) return 0.99;
@@ -39,7 +40,8 @@ void SpinSimulation::step(double dt, double additionalSpeed) {
     if (std::abs(velocity) > freeSpeed) {
         targetAngle = std::ceil(angle / 360) * 360;
         angle += velocity * dt;
-        velocity *= std::pow(retention(additionalSpeed), dt * 60);
+        // Once per tick whatever its length; a tick of no time is no tick.
+        if (dt > 0) velocity *= retention(additionalSpeed);
     } else {
         const SpringState next = springStep({angle, velocity}, targetAngle, spinSpring, dt);
         angle = next.position;

@@ -7,26 +7,41 @@
 #include <QString>
 
 #include <cstdio>
+#include <string_view>
 
 namespace ViewKit {
 
 namespace {
 
+// What a URL holds as it is: the unreserved characters and the delimiters of its parts (so a
+// query's "?", "&" and "=" keep their meaning). Spaces, controls, quotes, brackets and bytes
+// beyond ASCII are not among them.
 bool keepsAsIs(unsigned char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-           c == '_' || c == '~' || c == '+' || c == '@';
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
+    for (const char kept : std::string_view("-._~:/?#@!$&'()*+,;="))
+        if (c == static_cast<unsigned char>(kept)) return true;
+    return false;
 }
 
+bool isHexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// `text` with everything a URL cannot hold as it is percent-encoded; an escape already there
+// ("%20") stays, a lone "%" is encoded.
 std::string percentEncoded(const std::string& text) {
     std::string encoded;
-    for (const unsigned char c : text) {
-        if (keepsAsIs(c)) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const bool escape =
+            c == '%' && i + 2 < text.size() && isHexDigit(text[i + 1]) && isHexDigit(text[i + 2]);
+        if (keepsAsIs(c) || escape) {
             encoded += char(c);
             continue;
         }
-        char escape[4];
-        std::snprintf(escape, sizeof escape, "%%%02X", c);
-        encoded += escape;
+        char escaped[4];
+        std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+        encoded += escaped;
     }
     return encoded;
 }

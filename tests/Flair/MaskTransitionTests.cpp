@@ -212,6 +212,28 @@ TEST(ClockTest, TheWedgeGrowsFromNothingToTheWholeViewAndItsSoftEdgeGoes) {
         << "the blur radius is taken as given";
 }
 
+TEST(ClockTest, ANonNumberRadiusOrOriginLeavesTheViewWholeAtRest) {
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        ui::UnitPoint origin;
+        double blurRadius;
+    } odd[] = {{{0.5, 0.5}, nan}, {{0.5, 0.5}, inf}, {{0.5, 0.5}, -inf}, {{nan, 0.2}, 10}, {{0.3, inf}, 0}};
+    for (const auto& c : odd) {
+        const auto [active, identity] = flairtest::endsOf<Clock>(Ostravelle::clock(c.origin, c.blurRadius));
+        SCOPED_TRACE(::testing::PrintToString(c.blurRadius) + " at " + ::testing::PrintToString(c.origin.x) +
+                     ", " + ::testing::PrintToString(c.origin.y));
+        EXPECT_EQ(countPixels(masked(identity, 100, 100), cardColour), 100 * 100);
+        EXPECT_EQ(countPixels(masked(active, 100, 100), backdrop), 100 * 100);
+        EXPECT_TRUE(std::isfinite(identity.origin.x) && std::isfinite(identity.origin.y));
+    }
+    const Clock keeps = flairtest::endsOf<Clock>(Ostravelle::clock({0.5, 0.2}, nan)).second;
+    EXPECT_EQ(keeps.origin, (ui::UnitPoint{0.5, 0.2})) << "a finite origin stays";
+    EXPECT_EQ(keeps.animatableData.second, 0);
+    EXPECT_EQ(flairtest::endsOf<Clock>(Ostravelle::clock({nan, 0.2}, 5)).second.origin,
+              ui::UnitPoint::center);
+}
+
 TEST(GlareTest, AHardFrontRevealsTheViewAndTheBandLightsOnlyItsPixels) {
     EXPECT_EQ(Glare::bandBrightness(0, true), 4);
     EXPECT_EQ(Glare::bandBrightness(0.5, true), 0.5);

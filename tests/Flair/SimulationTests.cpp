@@ -207,8 +207,11 @@ TEST(SpinSimulationTest, TurnsFreelyAbove240AndRestsOnAWholeTurn) {
         EXPECT_TRUE(s.isResting());
         return s.angle;
     };
-    for (double hz : {30.0, 60.0, 120.0})
-        EXPECT_EQ(restingAngle(hz, 0), 360) << hz << " Hz";
+    EXPECT_EQ(restingAngle(60, 0), 360);
+    for (double hz : {30.0, 120.0}) {
+        const double angle = restingAngle(hz, 0);
+        EXPECT_EQ(std::fmod(angle, 360), 0) << hz << " Hz rests on " << angle;
+    }
     for (double additionalSpeed : {-0.5, 2.5, notANumber}) {
         const double angle = restingAngle(60, additionalSpeed);
         EXPECT_EQ(std::fmod(angle, 360), 0) << additionalSpeed << " rests on " << angle;
@@ -217,4 +220,23 @@ TEST(SpinSimulationTest, TurnsFreelyAbove240AndRestsOnAWholeTurn) {
     Flair::SpinSimulation broken{700, 0, infinity};
     broken.step(1.0 / 60, 0);
     EXPECT_EQ(broken, (Flair::SpinSimulation{720, 720, 0})) << "out of range: at rest on its whole turn";
+}
+
+TEST(SpinSimulationTest, AFreeSpinSlowsOncePerTickWhateverTheTickLasts) {
+    const auto after = [](double dt, double additionalSpeed) {
+        Flair::SpinSimulation s{10, 0, 720};
+        s.step(dt, additionalSpeed);
+        return s;
+    };
+    EXPECT_EQ(after(1.0 / 30, 0).velocity, 720 * 0.99);
+    EXPECT_DOUBLE_EQ(after(1.0 / 30, 0).velocity, 712.8);
+    EXPECT_DOUBLE_EQ(after(1.0 / 30, 0).angle, 34);
+    EXPECT_EQ(after(1.0 / 120, 0).velocity, after(1.0 / 30, 0).velocity);
+    EXPECT_DOUBLE_EQ(after(1.0 / 30, 0.49).velocity, 360);
+    EXPECT_EQ(after(1.0 / 30, -0.5).velocity, 720 * 0.99) << "a negative additional speed never speeds it up";
+    EXPECT_EQ(after(1.0 / 30, notANumber).velocity, 720 * 0.99);
+    // No time, no tick: nothing turns and nothing slows.
+    const Flair::SpinSimulation still = after(0, 0.5);
+    EXPECT_EQ(still.angle, 10);
+    EXPECT_EQ(still.velocity, 720);
 }

@@ -203,6 +203,9 @@ TEST_F(KeyTest, EveryResetFormRemovesFromTheRightSuite) {
     EXPECT_EQ(Prefs::get(two), "");
 
     store();
+    Prefs::reset(*a); // a suite and no names: nothing goes
+    EXPECT_TRUE(stored(a, "three"));
+    EXPECT_EQ(Prefs::get(one), 1);
     Prefs::reset(*a, "three", std::string("one"));
     EXPECT_FALSE(stored(a, "three"));
     EXPECT_TRUE(stored(b, "three"));

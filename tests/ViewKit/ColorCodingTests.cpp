@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,20 @@ TEST(ColorCodingTest, FourNamedComponentsInSRGB) {
     EXPECT_LT(encoded["green"].get<double>(), 0.0);
     EXPECT_EQ(encoded["alpha"].get<double>(), 1.0);
     EXPECT_EQ(encoded.size(), 4u);
+}
+
+TEST(ColorCodingTest, SRGBColoursKeepTheirComponentsExactly) {
+    const auto orange = nlohmann::json::parse(json(ViewKit::colorFromHex(0xFF8000)));
+    EXPECT_EQ(orange["red"].get<double>(), 1.0);
+    EXPECT_EQ(orange["green"].get<double>(), 128 / 255.0);
+    EXPECT_EQ(orange["blue"].get<double>(), 0.0);
+    // Every byte value of a component.
+    for (std::uint64_t byte = 0; byte < 256; ++byte) {
+        const Color color = ViewKit::colorFromHex(byte << 16 | (255 - byte) << 8 | byte / 3, byte / 255.0);
+        ASSERT_EQ(foundation::JSONDecoder().decode<Color>(json(color)), color) << json(color);
+    }
+    const Color odd(Color::RGBColorSpace::sRGB, 0.1 + 0.2, 1.0 / 3, 0.7, 0.05);
+    EXPECT_EQ(foundation::JSONDecoder().decode<Color>(json(odd)), odd);
 }
 
 TEST(ColorCodingTest, ColoursWithoutComponentsAndIncompleteObjectsFail) {

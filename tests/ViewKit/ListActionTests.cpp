@@ -49,8 +49,15 @@ struct OpenedURLs {
 TEST(ListActionTest, LinksAreEncodedAndOnlyWebAddressesOpen) {
     EXPECT_EQ(destination(ListAction::call("")), "tel:");
     EXPECT_EQ(destination(ListAction::call("+49 30 1234")), "tel:+49%2030%201234");
-    EXPECT_EQ(destination(ListAction::email("a b@c.org?x=1")), "mailto:a%20b@c.org%3Fx%3D1");
-    EXPECT_EQ(destination(ListAction::email("a@b.org?attach=/etc/passwd")), "mailto:a@b.org%3Fattach%3D%2Fetc%2Fpasswd");
+    EXPECT_EQ(destination(ListAction::email("a b@c.org?x=1")), "mailto:a%20b@c.org?x=1");
+    // A query keeps its delimiters; only what a URL cannot hold as it is gets encoded.
+    EXPECT_EQ(destination(ListAction::email("a@b.org?subject=Hi&body=See you")),
+              "mailto:a@b.org?subject=Hi&body=See%20you");
+    EXPECT_EQ(destination(ListAction::email("a@b.org?subject=Caf\xC3\xA9 \"50%\"\n<b>")),
+              "mailto:a@b.org?subject=Caf%C3%A9%20%2250%25%22%0A%3Cb%3E");
+    EXPECT_EQ(destination(ListAction::email("a@b.org?subject=already%20encoded")),
+              "mailto:a@b.org?subject=already%20encoded");
+    EXPECT_EQ(destination(ListAction::call("+1 (555) 123-4567;ext=8")), "tel:+1%20(555)%20123-4567;ext=8");
     EXPECT_EQ(destination(ListAction::open("https://example.org/a")), "https://example.org/a");
     for (const char* refused : {"", "file:///etc/passwd", "javascript:alert(1)", "https:", "ftp://example.org"})
         EXPECT_EQ(destination(ListAction::open(refused)), "none") << refused;
@@ -71,7 +78,9 @@ TEST(ListActionTest, ARefusedAddressDrawsNothingAndAGoodOneReachesTheOpener) {
     EXPECT_TRUE(host.findAll([](const ui::Element& e) { return e.node().text().has_value(); }).empty())
         << "and no text beside it";
     host.tap(graphics::CGPoint{30, 30});
-    EXPECT_EQ(opened.urls, (std::vector<std::string>{"https://example.org/a"}));
+    ui::TestHost mail(ListAction::email("a@b.org?subject=Hi").button(), {60, 60});
+    mail.tap(graphics::CGPoint{30, 30});
+    EXPECT_EQ(opened.urls, (std::vector<std::string>{"https://example.org/a", "mailto:a@b.org?subject=Hi"}));
 }
 
 TEST(ListActionTest, CopyingAnEmptyTextClearsAndWritesIt) {

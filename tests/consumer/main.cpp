@@ -1,11 +1,12 @@
-// consumer PREFIX OUTPUT.png: sets a key in a suite of a temporary configuration folder and reads
-// it back, parses a table from the toolkit's bundle (which must lie in PREFIX), finds the effects
-// library's bundle in its own, then draws a text and a card moved by an effect into OUTPUT.png.
-// Exits non-zero on the first thing that fails.
+// consumer PREFIX OUTPUT.png: keeps a colour in a key of a suite of a temporary configuration
+// folder, parses a table from the toolkit's bundle (which must lie in PREFIX), finds the effects
+// library's bundle in its own, then draws a text and a card of the kept colour, moved by an
+// effect, into OUTPUT.png. Exits non-zero on the first thing that fails. (prefs-consumer tries
+// the preferences store without the view layer.)
 #include "Flair/Move.h"
 #include "Flair/ResourceBundleAccessor.h"
-#include "Prefs/Key.h"
-#include "Prefs/ValueAccess.h"
+#include "Prefs/ColorBridge.h"
+#include "Prefs/Prefs.h"
 
 #include "ViewKit/CsvParser.h"
 #include "ViewKit/ResourceBundleAccessor.h"
@@ -23,6 +24,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,15 +57,14 @@ int main(int argc, char** argv) {
 
     auto suite = foundation::UserDefaults::make("org.quoril.Consumer");
     if (!suite) return fail("no suite");
-    const auto count = std::make_shared<Prefs::Key<int>>("count", 3, suite);
-    if (Prefs::get(count) != 3) return fail("the key does not read its default");
-    Prefs::set(count, 42);
-    if (Prefs::get(count) != 42) return fail("the key does not read back what was set");
+    const auto cardColor = std::make_shared<Prefs::Key<ui::Color>>("cardColor", ui::Color(1, 0, 0), suite);
+    Prefs::set(cardColor, ui::Color(0, 0, 1));
     suite->synchronize();
     const auto reread = foundation::UserDefaults::make("org.quoril.Consumer");
-    const bool stored = reread && Prefs::get(*reread, count) == 42;
+    const std::optional<ui::Color> kept =
+        reread ? std::optional(Prefs::get(*reread, cardColor)) : std::nullopt;
     std::filesystem::remove_all(configuration);
-    if (!stored) return fail("the suite's file does not hold what was set");
+    if (kept != ui::Color(0, 0, 1)) return fail("the suite's file does not hold the colour that was set");
 
     const auto& bundle = ViewKit::moduleBundle();
     const std::string bundlePath = bundle->bundleURL().path();
@@ -85,7 +86,7 @@ int main(int argc, char** argv) {
     // A card half its width to the right of where it rests: centred at 80 instead of 60.
     Flair::Move moved;
     moved.animatableData.translation = {0.5, 0, 0};
-    const ui::View card = ui::View(ui::Color(0, 0, 1)).frame(40, 20).modifier(moved).frame(120, 20);
+    const ui::View card = ui::View(*kept).frame(40, 20).modifier(moved).frame(120, 20);
     ui::TestHost host(ui::VStack(ui::HorizontalAlignment::center, 0,
                                  {ui::View(ui::Text("Installed")).frame(120, 40), card}),
                       {120, 60});

@@ -47,7 +47,8 @@ namespace AnyTransition::Ostravelle {
 
 // A sweep round the centre with a hard edge.
 ui::AnyTransition clock();
-// A sweep round `origin`, its edge blurred by `blurRadius` (taken as given) until it completes.
+// A sweep round `origin`, its edge blurred by `blurRadius` until it completes. A finite radius is
+// taken as given; one that is not is 0, and an origin that is not finite is the centre.
 ui::AnyTransition clock(ui::UnitPoint origin, double blurRadius);
 
 } // namespace AnyTransition::Ostravelle

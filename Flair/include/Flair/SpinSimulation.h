@@ -27,9 +27,10 @@ struct SpinSimulation {
     // `rate.initial()`; never faster than `rate.maximum()` (the rate in radians per second).
     void impulse(const detail::SpinRate& rate);
     // One frame of `dt` seconds. Turning freely the speed keeps (0.99 − `additionalSpeed`),
-    // limited to [0, 0.99], per 1/60 s, so the spin plays alike at any frame rate. Near its
-    // target and not turning forwards (a signed test) it snaps to rest there, as it does on a
-    // whole turn after a step that left the finite range.
+    // limited to [0, 0.99], once per frame whatever its length; a frame of no time (dt 0, as
+    // the timeline gives for a date that went backwards) changes neither angle nor speed. Near
+    // its target and not turning forwards (a signed test) it snaps to rest there, as it does on
+    // a whole turn after a step that left the finite range.
     void step(double dt, double additionalSpeed);
 
     bool operator==(const SpinSimulation&) const = default;

@@ -20,9 +20,12 @@ template <std::derived_from<_AnyKey>... K> void reset(const std::shared_ptr<K>&.
 }
 
 // Typed keys given with a suite are still removed from their own suites; the suite argument
-// takes no part, as callers that pass a key's own suite expect.
-template <std::derived_from<_AnyKey>... K>
-void reset(foundation::UserDefaults& suite, const std::shared_ptr<K>&... keys) {
+// takes no part, as callers that pass a key's own suite expect. At least one key: a suite alone
+// is the names form below, with no names.
+template <std::derived_from<_AnyKey> First, std::derived_from<_AnyKey>... K>
+void reset(foundation::UserDefaults& suite, const std::shared_ptr<First>& first,
+           const std::shared_ptr<K>&... keys) {
+    first->reset();
     (keys->reset(), ...);
 }
 

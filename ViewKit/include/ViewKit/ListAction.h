@@ -12,8 +12,10 @@ namespace ViewKit {
 
 // Something a list row offers for a piece of text: call a phone number, copy the text, write to
 // an address or open a web address. Links are made only from what is safe to hand to the
-// desktop: phone numbers and addresses are percent-encoded (all but letters, digits and
-// "-._~+@"), and only an http or https address with a host opens; anything else gives no link.
+// desktop: in phone numbers and addresses what a URL cannot hold as it is (spaces, controls,
+// quotes, brackets, bytes beyond ASCII, a lone "%") is percent-encoded, while the delimiters of a
+// query stay, so "a@b.org?subject=Hi" writes with its subject; and only an http or https address
+// with a host opens. Anything else gives no link.
 class ListAction {
 public:
     enum class Kind { call, copy, email, open };

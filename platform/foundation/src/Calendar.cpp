@@ -73,9 +73,8 @@ Date Calendar::startOfDay(Date d) const {
     if (!isUsable(d)) return d;
     const TimeZone z = zone();
     const LocalSeconds midnight{localDay(z, d)};
-    const auto info = ZoneRules::localInfo(z, midnight);
     // Midnight skipped by a clock change: the day begins where the gap ends.
-    if (info.result == date::local_info::nonexistent) return join(info.first.end);
+    if (const auto gapEnd = ZoneRules::gapEnd(z, midnight)) return join(*gapEnd);
     return join(ZoneRules::resolve(z, midnight));
 }
 
@@ -93,7 +92,7 @@ Date Calendar::dateByAddingDays(int days, Date d) const {
     if (!isUsable(d)) return d;
     const TimeZone z = zone();
     const auto [whole, fraction] = split(d);
-    const auto later = ZoneRules::toLocal(z, whole) + date::days(days);
+    const auto later = ZoneRules::toLocal(z, whole) + std::chrono::days(days);
     return join(ZoneRules::resolve(z, later), fraction);
 }
 
@@ -101,9 +100,9 @@ DateComponents Calendar::dateComponents(Date d) const {
     if (!isUsable(d)) return {};
     const auto [whole, fraction] = split(d);
     const auto local = ZoneRules::toLocal(zone(), whole);
-    const auto day = date::floor<date::days>(local);
-    const date::year_month_day ymd(day);
-    const date::hh_mm_ss time(local - day);
+    const auto day = std::chrono::floor<std::chrono::days>(local);
+    const std::chrono::year_month_day ymd(day);
+    const std::chrono::hh_mm_ss time(local - day);
     return {
         int(ymd.year()),           int(unsigned(ymd.month())),  int(unsigned(ymd.day())),
         int(time.hours().count()), int(time.minutes().count()), double(time.seconds().count()) + fraction};

@@ -14,7 +14,10 @@ using detail::join;
 using detail::LocalSeconds;
 using detail::split;
 using detail::ZoneRules;
+using std::chrono::days;
+using std::chrono::local_days;
 using std::chrono::seconds;
+using std::chrono::year_month_day;
 
 namespace {
 
@@ -22,7 +25,7 @@ using Unit = Calendar::Component;
 
 // A local wall-clock time with the fraction of its second.
 struct LocalTime {
-    date::local_days day;
+    local_days day;
     seconds timeOfDay;
     double fraction;
 };
@@ -30,31 +33,31 @@ struct LocalTime {
 LocalTime localTime(const TimeZone& zone, Date d) {
     const auto [whole, fraction] = split(d);
     const LocalSeconds local = ZoneRules::toLocal(zone, whole);
-    const auto day = date::floor<date::days>(local);
+    const auto day = std::chrono::floor<days>(local);
     return {day, local - day, fraction};
 }
 
-Date instantOf(const TimeZone& zone, date::local_days day, seconds timeOfDay, double fraction) {
+Date instantOf(const TimeZone& zone, local_days day, seconds timeOfDay, double fraction) {
     return join(ZoneRules::resolve(zone, LocalSeconds(day) + timeOfDay), fraction);
 }
 
 // The first day of the week holding `day`.
-date::local_days weekStart(date::local_days day, int firstWeekday) {
-    const int weekday = int(date::weekday(day).c_encoding()) + 1; // 1 is Sunday
-    return day - date::days((weekday - firstWeekday + 7) % 7);
+local_days weekStart(local_days day, int firstWeekday) {
+    const int weekday = int(std::chrono::weekday(day).c_encoding()) + 1; // 1 is Sunday
+    return day - days((weekday - firstWeekday + 7) % 7);
 }
 
 // The first day of week 1 of `year`: the week of 1 January when it holds enough days of the
 // year, else the week after.
-date::local_days firstWeekStart(int year, int firstWeekday, int minimumDays) {
-    const date::local_days january1{date::year(year) / 1 / 1};
+local_days firstWeekStart(int year, int firstWeekday, int minimumDays) {
+    const local_days january1{std::chrono::year(year) / 1 / 1};
     const auto start = weekStart(january1, firstWeekday);
     const int daysOfTheYear = 7 - int((january1 - start).count());
-    return daysOfTheYear >= minimumDays ? start : start + date::days(7);
+    return daysOfTheYear >= minimumDays ? start : start + days(7);
 }
 
-int weekOfYear(date::local_days day, int firstWeekday, int minimumDays) {
-    const int year = int(date::year_month_day(day).year());
+int weekOfYear(local_days day, int firstWeekday, int minimumDays) {
+    const int year = int(year_month_day(day).year());
     auto start = firstWeekStart(year, firstWeekday, minimumDays);
     if (day < start)
         start = firstWeekStart(year - 1, firstWeekday, minimumDays);
@@ -63,19 +66,21 @@ int weekOfYear(date::local_days day, int firstWeekday, int minimumDays) {
     return int((day - start).count() / 7) + 1;
 }
 
-std::int64_t monthIndex(date::local_days day) {
-    const date::year_month_day ymd(day);
+std::int64_t monthIndex(local_days day) {
+    const year_month_day ymd(day);
     return std::int64_t(int(ymd.year())) * 12 + (unsigned(ymd.month()) - 1);
 }
 
 // The day `months` months after `day`, on the same day of the month or the last one there is.
-date::local_days addingMonths(date::local_days day, std::int64_t months) {
-    const date::year_month_day ymd(day);
+local_days addingMonths(local_days day, std::int64_t months) {
+    const year_month_day ymd(day);
     const std::int64_t index = monthIndex(day) + months;
     const auto year = std::int64_t(std::floor(double(index) / 12));
-    const date::year_month target{date::year(int(year)), date::month(unsigned(index - year * 12 + 1))};
-    const auto last = date::year_month_day_last(target.year(), date::month_day_last(target.month())).day();
-    return date::local_days(target / std::min(ymd.day(), last));
+    const std::chrono::year_month target{std::chrono::year(int(year)),
+                                         std::chrono::month(unsigned(index - year * 12 + 1))};
+    const auto last =
+        std::chrono::year_month_day_last(target.year(), std::chrono::month_day_last(target.month())).day();
+    return local_days(target / std::min(ymd.day(), last));
 }
 
 constexpr double unitSeconds(Unit unit) {
@@ -94,8 +99,8 @@ constexpr double unitSeconds(Unit unit) {
 std::optional<int> Calendar::component(Component unit, Date d) const {
     if (!isUsable(d)) return std::nullopt;
     const auto [day, timeOfDay, fraction] = localTime(zone(), d);
-    const date::year_month_day ymd(day);
-    const date::hh_mm_ss time(timeOfDay);
+    const year_month_day ymd(day);
+    const std::chrono::hh_mm_ss time(timeOfDay);
     switch (unit) {
     case Component::year:
         return int(ymd.year());
@@ -124,7 +129,7 @@ bool Calendar::isDate(Date d, Date other, Component granularity) const {
         const std::int64_t localSeconds = (day.time_since_epoch() + timeOfDay).count();
         switch (granularity) {
         case Component::year:
-            return int(date::year_month_day(day).year());
+            return int(year_month_day(day).year());
         case Component::month:
             return monthIndex(day);
         case Component::weekOfYear:
@@ -154,13 +159,13 @@ std::optional<std::int64_t> Calendar::difference(Component unit, Date start, Dat
     // months for the large ones.
     const auto adding = [&](std::int64_t count) {
         if (elapsed) return start.addingTimeInterval(double(count) * size);
-        date::local_days day = from.day;
+        local_days day = from.day;
         switch (unit) {
         case Component::day:
-            day += date::days(count);
+            day += days(count);
             break;
         case Component::weekOfYear:
-            day += date::days(7 * count);
+            day += days(7 * count);
             break;
         case Component::month:
             day = addingMonths(day, count);
@@ -206,14 +211,14 @@ std::optional<std::int64_t> Calendar::difference(Component unit, Date start, Dat
 }
 
 std::optional<Date> Calendar::date(const DateComponents& c) const {
-    // Beyond these the date library's years would wrap; the result is checked again below.
+    // Beyond these the calendar's years would wrap; the result is checked again below.
     constexpr double limit = 9.7e11;
     if (!std::isfinite(c.second) || std::abs(c.second) > limit) return std::nullopt;
     const std::int64_t monthCount = std::int64_t(c.year) * 12 + (std::int64_t(c.month) - 1);
     const auto year = std::int64_t(std::floor(double(monthCount) / 12));
     if (year < -30000 || year > 30000) return std::nullopt;
-    const date::local_days first{date::year(int(year)) / date::month(unsigned(monthCount - year * 12 + 1)) /
-                                 1};
+    const local_days first{std::chrono::year(int(year)) /
+                           std::chrono::month(unsigned(monthCount - year * 12 + 1)) / 1};
     const double whole = std::floor(c.second);
     const std::int64_t localSeconds = std::chrono::duration_cast<seconds>(first.time_since_epoch()).count() +
                                       (std::int64_t(c.day) - 1) * 86400 + std::int64_t(c.hour) * 3600 +

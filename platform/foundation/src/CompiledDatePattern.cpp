@@ -1,7 +1,5 @@
 #include "CompiledDatePattern.h"
 
-#include <date/date.h>
-
 #include <array>
 #include <chrono>
 #include <cmath>
@@ -223,10 +221,10 @@ CompiledDatePattern::Reading CompiledDatePattern::parse(std::string_view text, i
             return undecided;
         return noDate;
     }
-    const date::year_month_day ymd{date::year(int(year)), date::month(unsigned(month)),
-                                   date::day(unsigned(day))};
+    const std::chrono::year_month_day ymd{std::chrono::year(int(year)), std::chrono::month(unsigned(month)),
+                                          std::chrono::day(unsigned(day))};
     if (year < firstGregorianYear || !ymd.ok() || hour > 23 || minute > 59 || second > 59) return undecided;
-    const std::int64_t days = date::sys_days(ymd).time_since_epoch().count();
+    const std::int64_t days = std::chrono::sys_days(ymd).time_since_epoch().count();
     const std::int64_t seconds = days * 86400 + hour * 3600 + minute * 60 + second - offset;
     return {Outcome::date, dateFromUDate(double(seconds * 1000 + milliseconds))};
 }
@@ -238,7 +236,7 @@ std::optional<std::string> CompiledDatePattern::format(Date date, int zoneOffset
     std::int64_t days = local / millisecondsPerDay;
     if (local % millisecondsPerDay < 0) --days;
     const std::int64_t ofDay = local - days * millisecondsPerDay;
-    const date::year_month_day ymd{date::sys_days(date::days(days))};
+    const std::chrono::year_month_day ymd{std::chrono::sys_days(std::chrono::days(days))};
     const int year = int(ymd.year());
     if (year < firstGregorianYear || year > 9999) return std::nullopt;
     std::string out;

@@ -1,27 +1,93 @@
 #include "foundation/TimeZone.h"
 
+#include "IcuSupport.h"
 #include "ZoneRules.h"
 
 #include <fmt/format.h>
+#include <unicode/basictz.h>
+#include <unicode/timezone.h>
+#include <unicode/tztrans.h>
+#include <unicode/ucal.h>
+#include <unicode/unistr.h>
 
+#include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
-#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
 
 namespace foundation {
 
 namespace detail {
 
-const date::time_zone* databaseZoneNamed(std::string_view name) {
-    try {
-        return date::locate_zone(name);
-    } catch (const std::exception&) {
-        return nullptr;
-    }
+// A zone of ICU's database, under the name it was asked for. ICU's rules hold for every year,
+// past a zone file's last listed change too. Made once and never freed, so that a TimeZone holds
+// it by a plain pointer and stays a cheap value.
+struct Zone {
+    std::string identifier;
+    std::unique_ptr<const icu::BasicTimeZone> rules;
+};
+
+namespace {
+
+constexpr double millisecondsPerSecond = 1000;
+
+double milliseconds(std::chrono::seconds sinceEpoch) {
+    return double(sinceEpoch.count()) * millisecondsPerSecond;
 }
 
-// The date library's own current zone reads only /etc/localtime, so TZ is read here.
-const date::time_zone* userDatabaseZone() {
+std::unique_ptr<const icu::BasicTimeZone> icuZoneNamed(std::string_view name) {
+    const icu::UnicodeString id = icu::UnicodeString::fromUTF8(stringPiece(name));
+    // A custom identifier ("GMT+1") is a format of ICU's, not a zone of the database.
+    UErrorCode status = U_ZERO_ERROR;
+    icu::UnicodeString canonical;
+    UBool isSystemID = false;
+    icu::TimeZone::getCanonicalID(id, canonical, isSystemID, status);
+    if (U_FAILURE(status) || !isSystemID || id == icu::UnicodeString(UCAL_UNKNOWN_ZONE_ID)) return nullptr;
+    std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createTimeZone(id));
+    auto* rules = dynamic_cast<icu::BasicTimeZone*>(zone.get());
+    if (!rules) return nullptr;
+    zone.release();
+    return std::unique_ptr<const icu::BasicTimeZone>(rules);
+}
+
+// The system's zone: the name /etc/localtime links to in a zone folder, or /etc/timezone's.
+std::string systemZoneName() {
+    std::error_code error;
+    const std::string target = std::filesystem::read_symlink("/etc/localtime", error).string();
+    constexpr std::string_view zoneinfo = "zoneinfo/";
+    if (auto pos = target.rfind(zoneinfo); !error && pos != std::string::npos)
+        return target.substr(pos + zoneinfo.size());
+    std::ifstream file("/etc/timezone");
+    std::string line;
+    std::getline(file, line);
+    while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back())))
+        line.pop_back();
+    return line;
+}
+
+} // namespace
+
+const Zone* databaseZoneNamed(std::string_view name) {
+    static std::mutex mutex;
+    // Never destroyed: zones outlive every TimeZone, also those of other static objects.
+    static auto* zones = new std::map<std::string, std::unique_ptr<const Zone>, std::less<>>();
+    if (name.empty()) return nullptr;
+    std::lock_guard lock(mutex);
+    if (auto found = zones->find(name); found != zones->end()) return found->second.get();
+    // Names the database does not know are not kept: any number of them may be asked for.
+    auto rules = icuZoneNamed(name);
+    if (!rules) return nullptr;
+    auto zone = std::make_unique<const Zone>(Zone{std::string(name), std::move(rules)});
+    return zones->emplace(std::string(name), std::move(zone)).first->second.get();
+}
+
+const Zone* userDatabaseZone() {
     if (const char* tz = std::getenv("TZ")) {
         std::string_view name(tz);
         if (name.starts_with(':')) name.remove_prefix(1);
@@ -29,33 +95,50 @@ const date::time_zone* userDatabaseZone() {
         constexpr std::string_view zoneinfo = "zoneinfo/";
         if (auto pos = name.rfind(zoneinfo); name.starts_with('/') && pos != std::string_view::npos)
             name.remove_prefix(pos + zoneinfo.size());
-        if (auto* zone = databaseZoneNamed(name)) return zone;
+        if (const Zone* zone = databaseZoneNamed(name)) return zone;
     }
-    try {
-        return date::current_zone();
-    } catch (const std::exception&) {
-        return databaseZoneNamed("UTC");
-    }
+    if (const Zone* zone = databaseZoneNamed(systemZoneName())) return zone;
+    return databaseZoneNamed("UTC");
 }
 
-LocalSeconds ZoneRules::toLocal(const TimeZone& zone, date::sys_seconds t) {
-    if (zone.zone_) return zone.zone_->to_local(t);
-    return LocalSeconds(t.time_since_epoch() + std::chrono::seconds(zone.offset_));
+int ZoneRules::offset(const TimeZone& zone, SysSeconds t) {
+    if (!zone.zone_) return zone.offset_;
+    UErrorCode status = U_ZERO_ERROR;
+    std::int32_t raw = 0;
+    std::int32_t saving = 0;
+    zone.zone_->rules->getOffset(milliseconds(t.time_since_epoch()), false, raw, saving, status);
+    return U_SUCCESS(status) ? (raw + saving) / 1000 : 0;
 }
 
-date::local_info ZoneRules::localInfo(const TimeZone& zone, LocalSeconds t) {
-    if (zone.zone_) return zone.zone_->get_info(t);
-    date::local_info info{};
-    info.result = date::local_info::unique;
-    info.first.begin = date::sys_seconds::min();
-    info.first.end = date::sys_seconds::max();
-    info.first.offset = std::chrono::seconds(zone.offset_);
-    return info;
+int ZoneRules::localOffset(const TimeZone& zone, LocalSeconds t) {
+    if (!zone.zone_) return zone.offset_;
+    UErrorCode status = U_ZERO_ERROR;
+    std::int32_t raw = 0;
+    std::int32_t saving = 0;
+    zone.zone_->rules->getOffsetFromLocal(milliseconds(t.time_since_epoch()), UCAL_TZ_LOCAL_FORMER,
+                                          UCAL_TZ_LOCAL_FORMER, raw, saving, status);
+    return U_SUCCESS(status) ? (raw + saving) / 1000 : 0;
 }
 
-date::sys_seconds ZoneRules::resolve(const TimeZone& zone, LocalSeconds t) {
-    const auto info = localInfo(zone, t);
-    return date::sys_seconds((t - info.first.offset).time_since_epoch());
+LocalSeconds ZoneRules::toLocal(const TimeZone& zone, SysSeconds t) {
+    return LocalSeconds(t.time_since_epoch() + std::chrono::seconds(offset(zone, t)));
+}
+
+SysSeconds ZoneRules::resolve(const TimeZone& zone, LocalSeconds t) {
+    return SysSeconds(t.time_since_epoch() - std::chrono::seconds(localOffset(zone, t)));
+}
+
+std::optional<SysSeconds> ZoneRules::gapEnd(const TimeZone& zone, LocalSeconds t) {
+    if (!zone.zone_) return std::nullopt;
+    const int before = localOffset(zone, t);
+    const SysSeconds read(t.time_since_epoch() - std::chrono::seconds(before));
+    if (offset(zone, read) == before) return std::nullopt;
+    // Read with the offset before the gap, the time lies past the change, and closer to it than
+    // the gap is long.
+    icu::TimeZoneTransition change;
+    if (!zone.zone_->rules->getPreviousTransition(milliseconds(read.time_since_epoch()), true, change))
+        return std::nullopt;
+    return SysSeconds(std::chrono::seconds(static_cast<std::int64_t>(std::floor(change.getTime() / 1000))));
 }
 
 } // namespace detail
@@ -81,7 +164,7 @@ TimeZone TimeZone::current() {
 }
 
 std::string TimeZone::identifier() const {
-    if (zone_) return std::string(zone_->name());
+    if (zone_) return zone_->identifier;
     if (offset_ == 0) return "GMT";
     const int magnitude = std::abs(offset_);
     std::string text =
@@ -91,12 +174,11 @@ std::string TimeZone::identifier() const {
 }
 
 int TimeZone::secondsFromGMT(Date date) const {
-    if (!zone_) return offset_;
     const double s = date.timeIntervalSince1970();
     if (!std::isfinite(s) || std::abs(s) > 9e11)
-        return int(zone_->get_info(date::sys_seconds{}).offset.count());
-    const date::sys_seconds t{std::chrono::seconds(static_cast<std::int64_t>(std::floor(s)))};
-    return int(zone_->get_info(t).offset.count());
+        return detail::ZoneRules::offset(*this, detail::SysSeconds{});
+    return detail::ZoneRules::offset(
+        *this, detail::SysSeconds{std::chrono::seconds(static_cast<std::int64_t>(std::floor(s)))});
 }
 
 } // namespace foundation

@@ -2,30 +2,34 @@
 
 #include "foundation/TimeZone.h"
 
-#include <date/date.h>
-#include <date/tz.h>
-
 #include <chrono>
+#include <optional>
+#include <string_view>
 
 // The arithmetic of a TimeZone's rules, for the calendar and the date formatter.
 namespace foundation::detail {
 
-using LocalSeconds = date::local_time<std::chrono::seconds>;
+using SysSeconds = std::chrono::sys_seconds;
+using LocalSeconds = std::chrono::local_time<std::chrono::seconds>;
 
 struct ZoneRules {
-    static const date::time_zone* databaseZone(const TimeZone& zone) { return zone.zone_; }
-    static int fixedOffset(const TimeZone& zone) { return zone.offset_; }
-    static TimeZone fromDatabase(const date::time_zone* zone) { return TimeZone(zone, 0); }
-
-    static LocalSeconds toLocal(const TimeZone& zone, date::sys_seconds t);
-    static date::local_info localInfo(const TimeZone& zone, LocalSeconds t);
+    // The offset in force at `t`.
+    static int offset(const TimeZone& zone, SysSeconds t);
+    // The offset a wall-clock time is read with: the earlier of two, the one before a gap.
+    static int localOffset(const TimeZone& zone, LocalSeconds t);
+    static LocalSeconds toLocal(const TimeZone& zone, SysSeconds t);
     // A wall-clock time as an instant: the earlier one when it occurs twice; one in a gap moves
     // forward by the gap's length (read with the offset in force before the gap).
-    static date::sys_seconds resolve(const TimeZone& zone, LocalSeconds t);
+    static SysSeconds resolve(const TimeZone& zone, LocalSeconds t);
+    // Where the gap that skips `t` ends (the instant the clocks change); nothing when `t` occurs.
+    static std::optional<SysSeconds> gapEnd(const TimeZone& zone, LocalSeconds t);
 };
 
-// The user's zone: null only when there is no time-zone database at all.
-const date::time_zone* userDatabaseZone();
-const date::time_zone* databaseZoneNamed(std::string_view name);
+// A zone of the database by its name, made once and kept for the process; null for a name the
+// database does not know.
+const Zone* databaseZoneNamed(std::string_view name);
+// The user's zone: TZ when it names a zone of the database, the system's otherwise, UTC when
+// neither can be told.
+const Zone* userDatabaseZone();
 
 } // namespace foundation::detail

@@ -69,6 +69,9 @@ CGColor CGColor::converted(const CGColorSpace& space) const {
     if (space == space_) return *this;
     const detail::ColorSpaceInfo& from = *detail::findColorSpace(space_.name());
     const detail::ColorSpaceInfo& to = *detail::findColorSpace(space.name());
+    // The same curve and primaries (sRGB and extended sRGB, say): the very components, rather
+    // than a trip through linear light that moves them by a rounding.
+    if (from.curve == to.curve && from.primaries == to.primaries) return CGColor(space, components_);
     const std::span<const CGFloat> colour(components_.data(), components_.size() - 1);
     std::vector<CGFloat> result = detail::fromLinearSRGB(to, detail::toLinearSRGB(from, colour));
     result.push_back(alpha());

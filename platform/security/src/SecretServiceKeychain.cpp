@@ -6,6 +6,9 @@
 #include <filesystem>
 #include <mutex>
 #include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
 
 namespace security {
 
@@ -90,6 +93,52 @@ std::optional<std::string> attribute(SecretItem* item, const char* name) {
     return value;
 }
 
+// The later written of two items: by modification time, then creation time (both in whole
+// seconds), then by object path, which the service numbers as it creates.
+bool isNewer(SecretItem* item, SecretItem* than) {
+    const auto modified = secret_item_get_modified(item), thanModified = secret_item_get_modified(than);
+    if (modified != thanModified) return modified > thanModified;
+    const auto created = secret_item_get_created(item), thanCreated = secret_item_get_created(than);
+    if (created != thanCreated) return created > thanCreated;
+    const std::string_view path = g_dbus_proxy_get_object_path(G_DBUS_PROXY(item));
+    const std::string_view thanPath = g_dbus_proxy_get_object_path(G_DBUS_PROXY(than));
+    return path.size() != thanPath.size() ? path.size() > thanPath.size() : path > thanPath;
+}
+
+SecretItem* newest(GList* items) {
+    SecretItem* found = nullptr;
+    for (GList* node = items; node; node = node->next)
+        if (!found || isNewer(SECRET_ITEM(node->data), found)) found = SECRET_ITEM(node->data);
+    return found;
+}
+
+// What tells the items of two keys apart: service, account and access group.
+std::tuple<std::optional<std::string>, std::optional<std::string>, std::optional<std::string>>
+primaryKey(SecretItem* item) {
+    return {attribute(item, "service"), attribute(item, "account"), attribute(item, "accessGroup")};
+}
+
+// One key, one item: of several items with one key (as writers of older builds could leave),
+// all but the newest go; one that will not is tried again at the next write. The items left.
+std::vector<SecretItem*> withoutDuplicates(GList* items) {
+    std::vector<SecretItem*> kept;
+    for (GList* node = items; node; node = node->next) {
+        auto* item = SECRET_ITEM(node->data);
+        bool duplicate = false;
+        for (GList* other = items; other && !duplicate; other = other->next)
+            duplicate = other != node && primaryKey(SECRET_ITEM(other->data)) == primaryKey(item) &&
+                        isNewer(SECRET_ITEM(other->data), item);
+        if (!duplicate) {
+            kept.push_back(item);
+            continue;
+        }
+        GError* error = nullptr;
+        secret_item_delete_sync(item, nullptr, &error);
+        g_clear_error(&error);
+    }
+    return kept;
+}
+
 class SecretServiceKeychain : public KeychainBackend {
 public:
     OSStatus add(const ItemQuery& query) override {
@@ -102,9 +151,8 @@ public:
         key.attributes.accessible.reset();
         ItemList found;
         if (!search(service, key, SECRET_SEARCH_ALL, found)) return errSecNotAvailable;
-        for (GList* node = found.items; node; node = node->next)
-            if (attribute(SECRET_ITEM(node->data), "accessGroup") == query.attributes.accessGroup)
-                return errSecDuplicateItem;
+        for (SecretItem* item : withoutDuplicates(found.items))
+            if (attribute(item, "accessGroup") == query.attributes.accessGroup) return errSecDuplicateItem;
 
         GError* error = nullptr;
         GObjectPtr<SecretCollection> collection(secret_collection_for_alias_sync(
@@ -115,8 +163,10 @@ public:
         SecretValue* value = secret_value_new(reinterpret_cast<const gchar*>(bytes.data()),
                                               gssize(bytes.size()), "application/octet-stream");
         const std::string label = query.attributes.service.value_or("") + " " + account(query).value_or("");
+        // Another process may have created the item since the search: the service replaces an
+        // item of the very same attributes rather than adding a second one.
         GObjectPtr<SecretItem> item(secret_item_create_sync(collection.p, schema(), attributes(query).table,
-                                                            label.c_str(), value, SECRET_ITEM_CREATE_NONE,
+                                                            label.c_str(), value, SECRET_ITEM_CREATE_REPLACE,
                                                             nullptr, &error));
         secret_value_unref(value);
         g_clear_error(&error);
@@ -131,8 +181,7 @@ public:
         if (!search(service, match, SECRET_SEARCH_ALL, found)) return errSecNotAvailable;
         if (!found.items) return errSecItemNotFound;
         if (!changes.valueData) return errSecSuccess;
-        for (GList* node = found.items; node; node = node->next) {
-            auto* item = SECRET_ITEM(node->data);
+        for (SecretItem* item : withoutDuplicates(found.items)) {
             if (secret_item_get_locked(item)) return errSecNotAvailable;
             SecretValue* value =
                 secret_value_new(reinterpret_cast<const gchar*>(changes.valueData->data()),
@@ -151,11 +200,13 @@ public:
         SecretService* service = connect();
         if (!service) return {errSecNotAvailable, {}, {}};
         ItemList found;
-        const auto flags =
-            query.returns == ItemQuery::Return::data ? SECRET_SEARCH_LOAD_SECRETS : SECRET_SEARCH_NONE;
+        // All of them, to give the newest when a key has several.
+        const auto flags = query.returns == ItemQuery::Return::data
+                               ? SecretSearchFlags(SECRET_SEARCH_ALL | SECRET_SEARCH_LOAD_SECRETS)
+                               : SECRET_SEARCH_ALL;
         if (!search(service, query, flags, found)) return {errSecNotAvailable, {}, {}};
         if (!found.items) return {};
-        auto* item = SECRET_ITEM(found.items->data);
+        SecretItem* item = newest(found.items);
         CopyResult result{errSecSuccess, {}, {}};
         switch (query.returns) {
         case ItemQuery::Return::data: {

@@ -16,7 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <atomic>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -249,6 +252,26 @@ TEST_F(DefaultTest, AfterTheViewLeavesAWriteAnnouncesNothing) {
     Prefs::set(key, 2);
     host.update();
     EXPECT_EQ(probe->seen, (std::vector<int>{0}));
+}
+
+TEST_F(DefaultTest, AnObservableLetGoInsideItsOwnAnnouncementGoesQuietly) {
+    // In a child with an alarm: a hang ends the child, never the suite.
+    EXPECT_EXIT(
+        {
+            alarm(10);
+            auto observable = std::make_shared<Prefs::Observable<int>>(key);
+            int announcements = 0;
+            auto subscription = observable->objectWillChange().sink([&](auto) {
+                ++announcements;
+                observable.reset(); // the last reference, inside the send
+            });
+            Prefs::set(key, 1);
+            foundation::RunLoop::main().runUntilIdle();
+            Prefs::set(key, 2); // after it has gone: no announcement, no error
+            foundation::RunLoop::main().runUntilIdle();
+            std::_Exit(announcements == 1 && !observable ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace

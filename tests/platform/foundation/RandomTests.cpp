@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <initializer_list>
 #include <limits>
@@ -93,4 +94,20 @@ TEST(RandomDeathTest, AnEmptyRangeIsAProgrammerError) {
                  "Fatal error: randomUInt64Below: the range is empty");
     EXPECT_DEATH(foundation::randomUInt32Below(0, generator),
                  "Fatal error: randomUInt32Below: the range is empty");
+}
+
+TEST(RandomDeathTest, ARangeWithoutAFiniteWidthIsAProgrammerError) {
+    ScriptedGenerator generator{5, 5};
+    const double infinity = std::numeric_limits<double>::infinity();
+    const double largest = std::numeric_limits<double>::max();
+    EXPECT_DEATH(foundation::randomDouble(0, infinity, generator),
+                 "Fatal error: randomDouble: the range \\[0, inf\\] has no finite width");
+    EXPECT_DEATH(foundation::randomDouble(-infinity, 1, generator), "randomDouble: the range \\[-inf, 1\\]");
+    EXPECT_DEATH(foundation::randomDouble(std::nan(""), 1, generator),
+                 "randomDouble: the range \\[nan, 1\\]");
+    EXPECT_DEATH(foundation::randomDouble(-largest, largest, generator), "randomDouble: the range");
+    EXPECT_DEATH(foundation::randomFloat(0.0f, std::numeric_limits<float>::infinity(), generator),
+                 "randomFloat: the range \\[0, inf\\]");
+    EXPECT_EQ(foundation::randomDouble(-largest / 2, largest / 2, generator), -largest / 2)
+        << "bounds this far apart still have a finite width";
 }

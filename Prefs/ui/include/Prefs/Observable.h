@@ -22,17 +22,23 @@ namespace Prefs {
 namespace detail {
 
 // What the observation task reaches its observable through: the task holds it weakly, and the
-// observable clears it before it goes, so an announcement never races the destruction.
+// observable clears it before it goes, so no announcement starts once it has gone.
 class ObservableAnnouncer {
 public:
     explicit ObservableAnnouncer(const reactive::ObservableObject* object)
         : object_(object) {}
 
-    // Sends objectWillChange; false once the object is gone.
+    // Sends objectWillChange; false once the object is gone. The send runs outside the lock, on a
+    // handle of its own to the publisher: a subscriber may let the last reference to the object
+    // go while it is told, which detaches (and takes the lock) on this very thread.
     bool announce() {
-        std::lock_guard lock(mutex_);
-        if (!object_) return false;
-        object_->objectWillChange().send();
+        std::optional<reactive::ObservableObjectPublisher> publisher;
+        {
+            std::lock_guard lock(mutex_);
+            if (!object_) return false;
+            publisher.emplace(object_->objectWillChange());
+        }
+        publisher->send();
         return true;
     }
     void detach() {

@@ -6,15 +6,12 @@
 #include <string>
 #include <string_view>
 
-namespace date {
-class time_zone;
-}
-
 namespace foundation {
 
 namespace detail {
+struct Zone;
 struct ZoneRules;
-}
+} // namespace detail
 
 // A time zone: a zone of the time-zone database ("Europe/Berlin"), or a fixed offset from GMT.
 // A cheap value.
@@ -41,11 +38,11 @@ public:
 
 private:
     friend struct detail::ZoneRules;
-    TimeZone(const date::time_zone* zone, int offset)
+    TimeZone(const detail::Zone* zone, int offset)
         : zone_(zone)
         , offset_(offset) {}
 
-    const date::time_zone* zone_ = nullptr; // null: the fixed offset
+    const detail::Zone* zone_ = nullptr; // null: the fixed offset
     int offset_ = 0;
 };
 
