@@ -29,11 +29,31 @@ foreach(file usr/bin/quoril usr/bin/quoril-dock
              usr/share/Flair/Flair_Flair.bundle/Info.plist usr/lib/cmake/Flair/FlairBundle.cmake
              usr/include/Prefs/Key.h usr/include/Flair/Move.h usr/include/ViewKit/CsvParser.h
              usr/include/quoril/ui/View.h usr/share/applications/org.quoril.Quoril.desktop
-             usr/share/icons/hicolor/256x256/apps/org.quoril.Quoril.png)
+             usr/share/icons/hicolor/256x256/apps/org.quoril.Quoril.png
+             usr/share/metainfo/org.quoril.Quoril.metainfo.xml)
   if(NOT EXISTS ${root}/${file})
     message(FATAL_ERROR "the package lacks ${file}")
   endif()
 endforeach()
+
+# The desktop's entry starts a program the package holds: named alone, it is looked for on the
+# path, where the package puts it.
+file(STRINGS ${root}/usr/share/applications/org.quoril.Quoril.desktop exec REGEX "^Exec=")
+string(REGEX REPLACE "^Exec=([^ ]*).*" "\\1" program "${exec}")
+if(program MATCHES "^/")
+  set(programPath ${root}${program})
+else()
+  set(programPath ${root}/usr/bin/${program})
+endif()
+if(NOT program OR NOT EXISTS ${programPath} OR IS_DIRECTORY ${programPath})
+  message(FATAL_ERROR "the desktop entry starts '${program}', which the package does not hold (${exec})")
+endif()
+# Software centres show the newest release: the one packaged.
+file(READ ${root}/usr/share/metainfo/org.quoril.Quoril.metainfo.xml metainfo)
+string(REGEX MATCH "<release version=\"([^\"]*)\"" newest "${metainfo}")
+if(NOT CMAKE_MATCH_1 STREQUAL VERSION)
+  message(FATAL_ERROR "the metainfo's newest release is '${CMAKE_MATCH_1}', the package's version ${VERSION}")
+endif()
 
 # The program holds its own copy of our libraries, the effects library too (no screen calls it
 # yet), and loads none of them.
