@@ -10,7 +10,6 @@
 #include "ui/ViewContext.h"
 
 #include <algorithm>
-#include <memory>
 #include <optional>
 #include <utility>
 
@@ -19,8 +18,7 @@ namespace Flair::detail {
 ui::View particleTimeline(ui::ViewContext& ctx, const ParticleTimeline& t) {
     // The date of the entry last shown, kept by the simulation's view so that it outlives the
     // timeline it builds anew.
-    const auto stepped = ctx.stateObject<std::optional<foundation::Date>>(
-        "steppedDate", [] { return std::make_shared<std::optional<foundation::Date>>(); });
+    const auto stepped = ctx.simulationState<std::optional<foundation::Date>>("steppedDate", std::nullopt);
     // One canvas for every entry: it reads the particles as it draws, so an entry changes
     // nothing of the view below the timeline, which then has nothing to build or lay out again.
     const ui::View canvas(ui::Canvas(false, ui::ColorRenderingMode::nonLinear, false, t.render, t.symbols));
@@ -33,8 +31,8 @@ ui::View particleTimeline(ui::ViewContext& ctx, const ParticleTimeline& t) {
     return ui::View(
                ui::TimelineView(schedule,
                                 [stepped, step = t.step, canvas](const ui::TimelineView::Context& context) {
-                                    const std::optional<foundation::Date> before =
-                                        std::exchange(*stepped, context.date);
+                                    const std::optional<foundation::Date> before = *stepped;
+                                    stepped.advance(context.date);
                                     if (before && *before != context.date && step) {
                                         const double dt = clampedFrameInterval(context.date - *before);
                                         // As an action would: no transaction of the update, and no

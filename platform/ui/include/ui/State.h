@@ -10,6 +10,8 @@
 
 namespace ui {
 
+template <class T> class SimulationState;
+
 namespace detail {
 template <class T> struct StateBox {
     T value;
@@ -55,6 +57,7 @@ public:
     }
 
 private:
+    template <class> friend class SimulationState;
     std::shared_ptr<detail::StateBox<T>> box_;
 };
 

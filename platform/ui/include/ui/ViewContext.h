@@ -6,6 +6,7 @@
 #include "ui/EnvironmentFocusedValues.h"
 #include "ui/EnvironmentValues.h"
 #include "ui/FocusState.h"
+#include "ui/SimulationState.h"
 #include "ui/State.h"
 #include "ui/Transaction.h"
 
@@ -45,6 +46,12 @@ public:
                 detail::StateBox<T>{std::move(initial), element_.reference()});
         });
         return State<T>(std::move(box));
+    }
+
+    // State a simulation steps every frame without evaluating the view again (SimulationState.h);
+    // the same storage as state(name).
+    template <class T> SimulationState<T> simulationState(std::string_view name, T initial) {
+        return SimulationState<T>(state<T>(name, std::move(initial)));
     }
 
     // Focus state starts with the focus elsewhere (false, or empty for an optional).
