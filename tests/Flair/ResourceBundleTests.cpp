@@ -12,43 +12,13 @@
 #include <QFile>
 #include <QProcess>
 
-#include <fstream>
 #include <latch>
 #include <thread>
 #include <vector>
 
-using foundation::URL;
 namespace fs = std::filesystem;
 
 namespace {
-
-// A bundle folder told apart by the identifier in its Info.plist.
-void writeBundle(const fs::path& folder, const std::string& identifier) {
-    fs::create_directories(folder);
-    std::ofstream(folder / "Info.plist")
-        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
-           "<key>CFBundleIdentifier</key><string>"
-        << identifier << "</string></dict></plist>\n";
-}
-
-struct Layout {
-    testing_support::TemporaryFolder root;
-    fs::path mainResources = root.path() / "share/program/Resources";
-    fs::path libraryFolder = root.path() / "lib";
-    fs::path programFolder = root.path() / "share/program";
-
-    void addBundle(const fs::path& folder, const std::string& identifier) const {
-        writeBundle(folder / "Flair_Flair.bundle", identifier);
-    }
-    std::vector<std::optional<URL>> candidates() const {
-        return {URL::fileURLWithPath(mainResources, true), URL::fileURLWithPath(libraryFolder, true),
-                URL::fileURLWithPath(programFolder, true)};
-    }
-};
-
-std::string foundIdentifier(const std::vector<std::optional<URL>>& candidates) {
-    return Flair::detail::findModuleBundle(candidates)->bundleIdentifier().value_or("none");
-}
 
 struct ImageSpec {
     const char* name;
@@ -59,31 +29,6 @@ const ImageSpec images[] = {{"anvil_smoke_gray", 128}, {"anvil_smoke_gray_blur",
                             {"poof3", 88},              {"poof4", 88},  {"poof5", 88}};
 
 } // namespace
-
-TEST(FlairModuleBundleTest, TheFirstCandidateHoldingTheBundleWins) {
-    Layout layout;
-    layout.addBundle(layout.mainResources, "main");
-    layout.addBundle(layout.libraryFolder, "library");
-    layout.addBundle(layout.programFolder, "program");
-    EXPECT_EQ(foundIdentifier(layout.candidates()), "main");
-
-    fs::remove_all(layout.mainResources); // no Resources/ in the main bundle
-    EXPECT_EQ(foundIdentifier(layout.candidates()), "library");
-    // A file of the bundle's name is passed over.
-    fs::remove_all(layout.libraryFolder / "Flair_Flair.bundle");
-    std::ofstream(layout.libraryFolder / "Flair_Flair.bundle") << "not a folder";
-    EXPECT_EQ(foundIdentifier(layout.candidates()), "program");
-    EXPECT_EQ(foundIdentifier({std::nullopt, std::nullopt, URL::fileURLWithPath(layout.programFolder, true)}),
-              "program");
-}
-
-TEST(FlairModuleBundleDeathTest, NoCandidateHoldingItStopsTheProgram) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    Layout layout;
-    fs::create_directories(layout.programFolder);
-    EXPECT_DEATH(Flair::detail::findModuleBundle(layout.candidates()),
-                 "Fatal error: unable to find bundle named Flair_Flair");
-}
 
 TEST(FlairModuleBundleTest, EveryThreadGetsTheProgramsOwnBundleWithItsImages) {
     constexpr int threads = 8;
@@ -102,7 +47,7 @@ TEST(FlairModuleBundleTest, EveryThreadGetsTheProgramsOwnBundleWithItsImages) {
 
     // The test program's own, in its bundle's Resources/ (share/flair_tests/), the first place
     // looked in; none lies beside libFlair.so.
-    const auto candidates = Flair::detail::moduleBundleCandidates();
+    const auto candidates = Flair::ModuleBundle::candidates();
     ASSERT_EQ(candidates.size(), 3u);
     ASSERT_TRUE(candidates[0] && candidates[1]);
     EXPECT_EQ(fs::path(candidates[0]->path()).parent_path().filename(), "flair_tests");

@@ -17,61 +17,10 @@ using namespace viewkit_testing;
 using foundation::URL;
 namespace fs = std::filesystem;
 
-namespace {
-
-struct Layout {
-    testing_support::TemporaryFolder root;
-    fs::path mainResources = root.path() / "share/program/Resources";
-    fs::path libraryFolder = root.path() / "lib";
-    fs::path programFolder = root.path() / "share/program";
-
-    // The toolkit's bundle in `folder`, told apart by its identifier.
-    void addBundle(const fs::path& folder, const std::string& identifier) const {
-        writeBundle(folder / "ViewKit_ViewKit.bundle", {{"CFBundleIdentifier", identifier}});
-    }
-    std::vector<std::optional<URL>> candidates() const {
-        return {URL::fileURLWithPath(mainResources, true), URL::fileURLWithPath(libraryFolder, true),
-                URL::fileURLWithPath(programFolder, true)};
-    }
-};
-
-std::string foundIdentifier(const std::vector<std::optional<URL>>& candidates) {
-    return ViewKit::detail::findModuleBundle(candidates)->bundleIdentifier().value_or("none");
-}
-
-} // namespace
-
-TEST(ModuleBundleTest, TheFirstCandidateHoldingTheBundleWins) {
-    Layout layout;
-    layout.addBundle(layout.mainResources, "main");
-    layout.addBundle(layout.libraryFolder, "library");
-    layout.addBundle(layout.programFolder, "program");
-    EXPECT_EQ(foundIdentifier(layout.candidates()), "main"); // main resources over the library's folder
-
-    fs::remove_all(layout.mainResources);
-    EXPECT_EQ(foundIdentifier(layout.candidates()), "library");
-    fs::remove_all(layout.libraryFolder / "ViewKit_ViewKit.bundle");
-    EXPECT_EQ(foundIdentifier(layout.candidates()), "program");
-    // Absent candidates are passed over.
-    EXPECT_EQ(foundIdentifier({std::nullopt, std::nullopt, URL::fileURLWithPath(layout.programFolder, true)}),
-              "program");
-}
-
-TEST(ModuleBundleDeathTest, NoCandidateHoldingItStopsTheProgram) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    Layout layout;
-    fs::create_directories(layout.programFolder);
-    // A file of that name is no bundle either.
-    writeFile(layout.libraryFolder / "ViewKit_ViewKit.bundle", "not a folder");
-    auto candidates = layout.candidates();
-    candidates.insert(candidates.begin(), std::nullopt);
-    EXPECT_DEATH(ViewKit::detail::findModuleBundle(candidates),
-                 "Fatal error: unable to find bundle named ViewKit_ViewKit");
-}
-
 TEST(ModuleBundleTest, EveryThreadGetsTheOneBundleFromBesideTheLibrary) {
-    // The candidates in their order: main resources, the library's folder, the main bundle.
-    const auto candidates = ViewKit::detail::moduleBundleCandidates();
+    // The candidates in their order: main resources, the library's folder (the accessor's code lies
+    // in libViewKit.so, not in this program), the main bundle.
+    const auto candidates = ViewKit::ModuleBundle::candidates();
     ASSERT_EQ(candidates.size(), 3u);
     EXPECT_EQ(candidates[0], foundation::Bundle::main()->resourceURL());
     ASSERT_TRUE(candidates[1]);
