@@ -23,8 +23,10 @@ endif()
 set(QUORIL_TEST_FONTCONFIG_FILE ${PROJECT_SOURCE_DIR}/tests/support/fonts.conf)
 set(QUORIL_TEST_ENVIRONMENT ";FONTCONFIG_FILE=${QUORIL_TEST_FONTCONFIG_FILE}${QUORIL_SANITIZER_ENVIRONMENT}")
 
+# With WHOLE, ctest also runs the program whole, in one process, as a developer runs it while
+# working (test <name>_whole): a test that needs a process of its own has to make one.
 function(quoril_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "WHOLE" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock quoril_test_support)
   target_compile_options(${name} PRIVATE ${QUORIL_TEST_COMPILE_OPTIONS})
@@ -40,4 +42,9 @@ if(@name@_TESTS)
 endif()
 ]] @ONLY)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
+  if(ARG_WHOLE)
+    add_test(NAME ${name}_whole COMMAND ${name})
+    # Started first: it takes as long as its tests together.
+    set_tests_properties(${name}_whole PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 600 COST 1000)
+  endif()
 endfunction()

@@ -9,6 +9,7 @@
 #include "Views/QuorilApp.h"
 
 #include "Prefs/ValueAccess.h"
+#include "FreshProcess.h"
 #include "ScopedEnvironment.h"
 #include "TemporaryFolder.h"
 #include "desktop/ApplicationHost.h"
@@ -111,38 +112,44 @@ protected:
 
 } // namespace
 
+// The two tests that seed the store insert the default collection, one object per process that
+// joins one store only: each runs in a process of its own.
 TEST_F(AppWiringTest, AFirstStartSeedsOneCollectionAndOpensTheListCentredWithinItsLimits) {
-    start();
-    EXPECT_EQ(stored().collections, std::vector<std::string>{"Quoril"}) << "saved";
-    ASSERT_TRUE(quoril::SelectionManager::shared()->selectedCollection());
-    EXPECT_EQ(quoril::SelectionManager::shared()->selectedCollection()->title(), "Quoril");
-    ASSERT_EQ(host->windows().size(), 1u);
-    auto& content = window()->hostingWindow();
-    const double title = content.height() - 350;
-    EXPECT_EQ(content.width(), 400);
-    EXPECT_GE(title, 0);
-    EXPECT_EQ(window()->windowTitle().toStdString(), "Quoril");
-    EXPECT_EQ(window()->minimumWidth(), 350);
-    EXPECT_EQ(window()->maximumWidth(), 600);
-    EXPECT_EQ(content.minimumHeight() - title, 250);
-    EXPECT_EQ(content.maximumHeight() - title, 550);
-    const auto screen = window()->screen()->availableGeometry().center();
-    EXPECT_NEAR(window()->frameGeometry().center().x(), screen.x(), 2);
-    EXPECT_NEAR(window()->frameGeometry().center().y(), screen.y(), 2);
+    testing_support::inFreshProcess([&] {
+        start();
+        EXPECT_EQ(stored().collections, std::vector<std::string>{"Quoril"}) << "saved";
+        ASSERT_TRUE(quoril::SelectionManager::shared()->selectedCollection());
+        EXPECT_EQ(quoril::SelectionManager::shared()->selectedCollection()->title(), "Quoril");
+        ASSERT_EQ(host->windows().size(), 1u);
+        auto& content = window()->hostingWindow();
+        const double title = content.height() - 350;
+        EXPECT_EQ(content.width(), 400);
+        EXPECT_GE(title, 0);
+        EXPECT_EQ(window()->windowTitle().toStdString(), "Quoril");
+        EXPECT_EQ(window()->minimumWidth(), 350);
+        EXPECT_EQ(window()->maximumWidth(), 600);
+        EXPECT_EQ(content.minimumHeight() - title, 250);
+        EXPECT_EQ(content.maximumHeight() - title, 550);
+        const auto screen = window()->screen()->availableGeometry().center();
+        EXPECT_NEAR(window()->frameGeometry().center().x(), screen.x(), 2);
+        EXPECT_NEAR(window()->frameGeometry().center().y(), screen.y(), 2);
 
-    window()->close();
-    ASSERT_TRUE(settle([&] { return host->isTerminated(); })) << "closing the window ends the program";
+        window()->close();
+        ASSERT_TRUE(settle([&] { return host->isTerminated(); })) << "closing the window ends the program";
+    });
 }
 
 TEST_F(AppWiringTest, AContainerPreparedOnAnotherThreadIsTakenByTheFirstApplicationValueOnly) {
-    std::thread([] { quoril::QuorilApp::prepare(); }).join();
-    const quoril::QuorilApp first;
-    const auto selected = quoril::SelectionManager::shared()->selectedCollection();
-    ASSERT_TRUE(selected);
-    EXPECT_EQ(selected->modelContext(), first.sharedModelContainer->mainContext());
-    const quoril::QuorilApp second;
-    EXPECT_NE(second.sharedModelContainer, first.sharedModelContainer);
-    EXPECT_EQ(stored().collections, std::vector<std::string>{"Quoril"}) << "seeded once";
+    testing_support::inFreshProcess([&] {
+        std::thread([] { quoril::QuorilApp::prepare(); }).join();
+        const quoril::QuorilApp first;
+        const auto selected = quoril::SelectionManager::shared()->selectedCollection();
+        ASSERT_TRUE(selected);
+        EXPECT_EQ(selected->modelContext(), first.sharedModelContainer->mainContext());
+        const quoril::QuorilApp second;
+        EXPECT_NE(second.sharedModelContainer, first.sharedModelContainer);
+        EXPECT_EQ(stored().collections, std::vector<std::string>{"Quoril"}) << "seeded once";
+    });
 }
 
 TEST_F(AppWiringTest, AnotherSelectionShowsItsOwnGoals) {

@@ -225,7 +225,8 @@ TEST(SymbolImageTest, OutlinesPreparedAheadDrawTheSameEverywhere) {
     for (const int weight : weights)
         for (const auto& name : usedNames)
             ui::SymbolImage(name).prepare(weight);
-    ui::SymbolImage("no.such.symbol").prepare(); // harmless
+    // Harmless; a name of its own, as unknown names are logged once per process.
+    ui::SymbolImage("no.such.symbol.prepared").prepare();
 
     std::vector<std::vector<QImage>> drawn(4);
     std::vector<std::thread> threads;
