@@ -1,6 +1,7 @@
 #include "foundation/DateFormat.h"
 
 #include "IcuSupport.h"
+#include "ZoneRules.h"
 
 #include <unicode/datefmt.h>
 #include <unicode/locid.h>
@@ -66,8 +67,7 @@ std::string formatted(Date date, DateStyle dateStyle, TimeStyle timeStyle, const
     std::unique_ptr<icu::DateFormat> format(
         icu::DateFormat::createDateTimeInstance(icuStyle(dateStyle), icuStyle(timeStyle), locale));
     if (!format) return {};
-    format->adoptTimeZone(icu::TimeZone::createTimeZone(
-        icu::UnicodeString::fromUTF8(detail::stringPiece(calendar.timeZone().identifier()))));
+    format->adoptTimeZone(detail::ZoneRules::icuZone(calendar.timeZone()));
     icu::UnicodeString text;
     format->format(date.timeIntervalSince1970() * 1000.0, text);
     std::string result;

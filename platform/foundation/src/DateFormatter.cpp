@@ -4,10 +4,10 @@
 
 #include "CompiledDatePattern.h"
 #include "IcuSupport.h"
+#include "ZoneRules.h"
 
 #include <unicode/gregocal.h>
 #include <unicode/numsys.h>
-#include <unicode/simpletz.h>
 #include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
 
@@ -34,12 +34,6 @@ icu::DateFormat::EStyle icuStyle(DateFormatter::Style style) {
         break;
     }
     return icu::DateFormat::kNone;
-}
-
-icu::TimeZone* icuZone(const TimeZone& zone) {
-    const icu::UnicodeString identifier = icu::UnicodeString::fromUTF8(zone.identifier());
-    if (zone.isFixedOffset()) return new icu::SimpleTimeZone(zone.secondsFromGMT(Date()) * 1000, identifier);
-    return icu::TimeZone::createTimeZone(identifier);
 }
 
 // Whether the locale writes numbers in ASCII digits. ICU looks it up in its data, so answers
@@ -174,7 +168,7 @@ DateFormatter::Engine* DateFormatter::engine() const {
         const TimeZone zone = zoneInUse();
         std::string identifier = zone.identifier();
         if (identifier != engine_->zone) {
-            engine_->format->adoptTimeZone(icuZone(zone));
+            engine_->format->adoptTimeZone(detail::ZoneRules::icuZone(zone));
             engine_->zone = std::move(identifier);
         }
     }

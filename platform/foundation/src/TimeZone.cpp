@@ -1,15 +1,20 @@
 #include "foundation/TimeZone.h"
 
 #include "IcuSupport.h"
+#include "ZoneFile.h"
 #include "ZoneRules.h"
+
+#include "foundation/Logger.h"
 
 #include <fmt/format.h>
 #include <unicode/basictz.h>
+#include <unicode/simpletz.h>
 #include <unicode/timezone.h>
 #include <unicode/tztrans.h>
 #include <unicode/ucal.h>
 #include <unicode/unistr.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
@@ -20,14 +25,15 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 
 namespace foundation {
 
 namespace detail {
 
-// A zone of ICU's database, under the name it was asked for. ICU's rules hold for every year,
-// past a zone file's last listed change too. Made once and never freed, so that a TimeZone holds
-// it by a plain pointer and stays a cheap value.
+// A zone under the name it was asked for, with its rules for every year: those of the system's
+// zone file (past its last listed change too), or ICU's own where the system has no file. Made
+// once and never freed, so that a TimeZone holds it by a plain pointer and stays a cheap value.
 struct Zone {
     std::string identifier;
     std::unique_ptr<const icu::BasicTimeZone> rules;
@@ -39,6 +45,41 @@ constexpr double millisecondsPerSecond = 1000;
 
 double milliseconds(std::chrono::seconds sinceEpoch) {
     return double(sinceEpoch.count()) * millisecondsPerSecond;
+}
+
+std::string zoneFolder() {
+    const char* folder = std::getenv("TZDIR");
+    return folder && *folder ? folder : "/usr/share/zoneinfo";
+}
+
+// A name that stays inside the zone folder.
+bool isZoneFileName(std::string_view name) {
+    if (name.empty() || name.starts_with('/') || name.find('\0') != std::string_view::npos) return false;
+    for (std::size_t start = 0; start <= name.size();) {
+        const std::size_t end = std::min(name.find('/', start), name.size());
+        const std::string_view part = name.substr(start, end - start);
+        if (part.empty() || part == "." || part == "..") return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+// The rules of the zone file at `path`; null, and a line in the log, for a file that is not one.
+std::unique_ptr<const icu::BasicTimeZone> fileZone(const std::filesystem::path& path, std::string_view name) {
+    static const Logger logger("foundation", "TimeZone");
+    try {
+        constexpr std::uintmax_t largestFile = 1 << 20;
+        std::error_code error;
+        const std::uintmax_t size = std::filesystem::file_size(path, error);
+        if (error || size > largestFile) throw ZoneFileError("zone file: cannot be read or too large");
+        std::string bytes(size, '\0');
+        std::ifstream in(path, std::ios::binary);
+        if (!in.read(bytes.data(), std::streamsize(size))) throw ZoneFileError("zone file: cannot be read");
+        return zoneFileRules(parseZoneFile(bytes), name);
+    } catch (const ZoneFileError& failure) {
+        logger.error("{}: {}", path.string(), failure.what());
+        return nullptr;
+    }
 }
 
 std::unique_ptr<const icu::BasicTimeZone> icuZoneNamed(std::string_view name) {
@@ -75,16 +116,25 @@ std::string systemZoneName() {
 
 const Zone* databaseZoneNamed(std::string_view name) {
     static std::mutex mutex;
-    // Never destroyed: zones outlive every TimeZone, also those of other static objects.
-    static auto* zones = new std::map<std::string, std::unique_ptr<const Zone>, std::less<>>();
+    // Never destroyed: zones outlive every TimeZone, also those of other static objects. Kept by
+    // folder and name; a bad file's name is kept as no zone, so it is logged once.
+    static auto* zones = new std::map<std::pair<std::string, std::string>, std::unique_ptr<const Zone>>();
     if (name.empty()) return nullptr;
+    std::pair<std::string, std::string> key{zoneFolder(), std::string(name)};
     std::lock_guard lock(mutex);
-    if (auto found = zones->find(name); found != zones->end()) return found->second.get();
+    if (auto found = zones->find(key); found != zones->end()) return found->second.get();
+    const std::filesystem::path path = std::filesystem::path(key.first) / key.second;
+    std::error_code error;
+    if (isZoneFileName(name) && std::filesystem::is_regular_file(path, error)) {
+        auto rules = fileZone(path, name);
+        auto zone = rules ? std::make_unique<const Zone>(Zone{key.second, std::move(rules)}) : nullptr;
+        return zones->emplace(std::move(key), std::move(zone)).first->second.get();
+    }
     // Names the database does not know are not kept: any number of them may be asked for.
     auto rules = icuZoneNamed(name);
     if (!rules) return nullptr;
-    auto zone = std::make_unique<const Zone>(Zone{std::string(name), std::move(rules)});
-    return zones->emplace(std::string(name), std::move(zone)).first->second.get();
+    auto zone = std::make_unique<const Zone>(Zone{key.second, std::move(rules)});
+    return zones->emplace(std::move(key), std::move(zone)).first->second.get();
 }
 
 const Zone* userDatabaseZone() {
@@ -126,6 +176,11 @@ LocalSeconds ZoneRules::toLocal(const TimeZone& zone, SysSeconds t) {
 
 SysSeconds ZoneRules::resolve(const TimeZone& zone, LocalSeconds t) {
     return SysSeconds(t.time_since_epoch() - std::chrono::seconds(localOffset(zone, t)));
+}
+
+icu::TimeZone* ZoneRules::icuZone(const TimeZone& zone) {
+    if (zone.zone_) return zone.zone_->rules->clone();
+    return new icu::SimpleTimeZone(zone.offset_ * 1000, icu::UnicodeString::fromUTF8(zone.identifier()));
 }
 
 std::optional<SysSeconds> ZoneRules::gapEnd(const TimeZone& zone, LocalSeconds t) {

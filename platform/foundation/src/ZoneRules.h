@@ -2,6 +2,8 @@
 
 #include "foundation/TimeZone.h"
 
+#include <unicode/timezone.h>
+
 #include <chrono>
 #include <optional>
 #include <string_view>
@@ -23,10 +25,13 @@ struct ZoneRules {
     static SysSeconds resolve(const TimeZone& zone, LocalSeconds t);
     // Where the gap that skips `t` ends (the instant the clocks change); nothing when `t` occurs.
     static std::optional<SysSeconds> gapEnd(const TimeZone& zone, LocalSeconds t);
+    // The zone for ICU's formats, the same rules; the caller owns it.
+    static icu::TimeZone* icuZone(const TimeZone& zone);
 };
 
-// A zone of the database by its name, made once and kept for the process; null for a name the
-// database does not know.
+// A zone by its name: the system's zone file (in TZDIR, /usr/share/zoneinfo without it), ICU's
+// own zone of that name where there is no file. Made once and kept for the process; null for a
+// name neither knows and for a file that is no zone file.
 const Zone* databaseZoneNamed(std::string_view name);
 // The user's zone: TZ when it names a zone of the database, the system's otherwise, UTC when
 // neither can be told.
