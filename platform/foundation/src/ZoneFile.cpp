@@ -161,6 +161,9 @@ Counts header(ByteReader& in) {
          {&c.utIndicators, &c.standardIndicators, &c.leaps, &c.transitions, &c.types, &c.characters})
         *count = static_cast<std::uint32_t>(in.integer(4));
     if (c.types == 0) throw ZoneFileError("zone file: no local time types");
+    // The reference limits; real files stay far below (some 300 transitions, 20 types).
+    if (c.transitions > 2000 || c.types > 256 || c.characters > 256)
+        throw ZoneFileError("zone file: too many transitions, types or names");
     if ((c.utIndicators != 0 && c.utIndicators != c.types) ||
         (c.standardIndicators != 0 && c.standardIndicators != c.types))
         throw ZoneFileError("zone file: indicator counts differ from the type count");

@@ -114,6 +114,35 @@ std::variant<YearlyChanges, Offset> footerChanges(const PosixZoneRule& rule) {
     return changes;
 }
 
+const ZoneFile::Type& lastType(const ZoneFile& file) {
+    return file.types[file.transitions.empty() ? file.initialType : file.typeAfter.back()];
+}
+
+void checkAgreement(int footerOffset, const ZoneFile& file) {
+    if (footerOffset != lastType(file).offset)
+        throw ZoneFileError(fmt::format("zone file: the rule for later years says {} s, the last transition {} s",
+                                        footerOffset, lastType(file).offset));
+}
+
+// The footer's changes later in the year of the last transition become transitions of their
+// own, and its yearly rules start the year after (their first year); the footer must agree with
+// the last transition.
+int takeOverAfterLastTransition(const YearlyChanges& yearly, const ZoneFile& file,
+                                std::map<Offset, std::vector<UDate>>& starts) {
+    const double lastChange = double(file.transitions.back());
+    const int year = ruleYear(file.transitions.back(), lastType(file).offset);
+    std::optional<std::pair<double, int>> inForce; // the footer's latest change by then, and its offset
+    for (int y : {year - 1, year})
+        for (bool intoDaylight : {true, false}) {
+            const double when = yearly.change(intoDaylight, y);
+            const Offset& to = intoDaylight ? yearly.daylight : yearly.standard;
+            if (when <= lastChange && (!inForce || when > inForce->first)) inForce = {when, to.standard + to.saving};
+            if (y == year && when > lastChange) starts[to].push_back(when * millisecondsPerSecond);
+        }
+    if (inForce) checkAgreement(inForce->second, file);
+    return year + 1;
+}
+
 } // namespace
 
 std::unique_ptr<icu::BasicTimeZone> zoneFileRules(const ZoneFile& file, std::string_view identifier) {
@@ -136,33 +165,11 @@ std::unique_ptr<icu::BasicTimeZone> zoneFileRules(const ZoneFile& file, std::str
     int firstYear = 1; // without transitions the footer holds for all time
     if (file.laterYears) {
         const auto changes = footerChanges(*file.laterYears);
-        const ZoneFile::Type& last =
-            file.types[file.transitions.empty() ? file.initialType : file.typeAfter.back()];
         if (const auto* fixed = std::get_if<Offset>(&changes)) {
-            if (fixed->standard + fixed->saving != last.offset)
-                throw ZoneFileError(fmt::format("zone file: the rule for later years says {} s, the last type {} s",
-                                                fixed->standard + fixed->saving, last.offset));
-        } else if (!file.transitions.empty()) {
-            yearly = std::get<YearlyChanges>(changes);
-            const double lastChange = double(file.transitions.back());
-            const int year = ruleYear(file.transitions.back(), last.offset);
-            // The footer must agree with the last transition; its changes later that same year
-            // become transitions of their own, and the yearly rules start the year after.
-            std::optional<std::pair<double, int>> inForce;
-            for (int y : {year - 1, year})
-                for (bool intoDaylight : {true, false}) {
-                    const double when = yearly->change(intoDaylight, y);
-                    const Offset& to = intoDaylight ? yearly->daylight : yearly->standard;
-                    if (when <= lastChange && (!inForce || when > inForce->first))
-                        inForce = {when, to.standard + to.saving};
-                    if (y == year && when > lastChange) starts[to].push_back(when * millisecondsPerSecond);
-                }
-            if (inForce && inForce->second != last.offset)
-                throw ZoneFileError(fmt::format("zone file: the rule for later years says {} s, the last type {} s",
-                                                inForce->second, last.offset));
-            firstYear = year + 1;
+            checkAgreement(fixed->standard + fixed->saving, file);
         } else {
             yearly = std::get<YearlyChanges>(changes);
+            if (!file.transitions.empty()) firstYear = takeOverAfterLastTransition(*yearly, file, starts);
         }
     }
 
