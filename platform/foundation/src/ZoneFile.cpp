@@ -175,9 +175,9 @@ void skipData(ByteReader& in, const Counts& c, int timeSize) {
             std::uint64_t(c.leaps) * (timeSize + 4) + c.standardIndicators + c.utIndicators);
 }
 
-// Transitions beyond this (some 35,000 years) are not of this world; earlier ones only say which
-// type came first.
-constexpr std::int64_t farTime = std::int64_t(1) << 40;
+// Transitions later than this (some 2,000 years on) are not of this world; earlier ones only say
+// which type came first.
+constexpr std::int64_t farTime = std::int64_t(1) << 36;
 
 ZoneFile data(ByteReader& in, const Counts& c, int timeSize) {
     // Leap seconds make the file count a clock of its own, which no caller keeps.

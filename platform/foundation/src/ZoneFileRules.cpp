@@ -124,23 +124,23 @@ void checkAgreement(int footerOffset, const ZoneFile& file) {
                                         footerOffset, lastType(file).offset));
 }
 
-// The footer's changes later in the year of the last transition become transitions of their
-// own, and its yearly rules start the year after (their first year); the footer must agree with
-// the last transition.
+// The footer's changes after the last transition and before its yearly rules start (in the
+// second year after it, as changes may stray into a neighbouring year) become transitions of
+// their own. The footer must agree with the last transition. Gives the rules' first year.
 int takeOverAfterLastTransition(const YearlyChanges& yearly, const ZoneFile& file,
                                 std::map<Offset, std::vector<UDate>>& starts) {
     const double lastChange = double(file.transitions.back());
     const int year = ruleYear(file.transitions.back(), lastType(file).offset);
     std::optional<std::pair<double, int>> inForce; // the footer's latest change by then, and its offset
-    for (int y : {year - 1, year})
+    for (int y = year - 2; y <= year + 1; ++y)
         for (bool intoDaylight : {true, false}) {
             const double when = yearly.change(intoDaylight, y);
             const Offset& to = intoDaylight ? yearly.daylight : yearly.standard;
             if (when <= lastChange && (!inForce || when > inForce->first)) inForce = {when, to.standard + to.saving};
-            if (y == year && when > lastChange) starts[to].push_back(when * millisecondsPerSecond);
+            if (when > lastChange) starts[to].push_back(when * millisecondsPerSecond);
         }
     if (inForce) checkAgreement(inForce->second, file);
-    return year + 1;
+    return year + 2;
 }
 
 } // namespace
