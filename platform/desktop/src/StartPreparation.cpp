@@ -23,7 +23,7 @@ StartPreparation::StartPreparation()
         FcInit();
         // Kept by the locale once asked: the calendar of the day-change watch finds it ready.
         foundation::Locale::current().firstWeekday();
-        // The user's zone too (ICU's zone data opened), which the calendar reads next.
+        // The user's zone too (its zone file read into rules), which the calendar reads next.
         foundation::TimeZone::current();
     }) {}
 

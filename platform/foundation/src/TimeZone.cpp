@@ -1,6 +1,7 @@
 #include "foundation/TimeZone.h"
 
 #include "IcuSupport.h"
+#include "SharedZoneRules.h"
 #include "ZoneFile.h"
 #include "ZoneRules.h"
 
@@ -36,7 +37,7 @@ namespace detail {
 // once and never freed, so that a TimeZone holds it by a plain pointer and stays a cheap value.
 struct Zone {
     std::string identifier;
-    std::unique_ptr<const icu::BasicTimeZone> rules;
+    std::shared_ptr<const icu::BasicTimeZone> rules;
 };
 
 namespace {
@@ -179,7 +180,7 @@ SysSeconds ZoneRules::resolve(const TimeZone& zone, LocalSeconds t) {
 }
 
 icu::TimeZone* ZoneRules::icuZone(const TimeZone& zone) {
-    if (zone.zone_) return zone.zone_->rules->clone();
+    if (zone.zone_) return new SharedZoneRules(zone.zone_->rules);
     return new icu::SimpleTimeZone(zone.offset_ * 1000, icu::UnicodeString::fromUTF8(zone.identifier()));
 }
 

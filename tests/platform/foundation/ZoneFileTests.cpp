@@ -1,5 +1,8 @@
 // Zone files made here, read through TZDIR: odd footers against the C library's reading of the
 // same files, bad files as unknown zones, and names that must stay inside the zone folder.
+#include "foundation/DateFormat.h"
+#include "foundation/DateFormatter.h"
+
 #include "CLibraryZones.h"
 #include "TemporaryFolder.h"
 #include "TestDates.h"
@@ -203,4 +206,13 @@ TEST(ZoneFileTest, NamesStayInTheFolderAndOnlyMissingFilesFallBackToICU) {
     ScopedEnvironment tz("TZ", "Europe/Paris");
     EXPECT_EQ(TimeZone::current().secondsFromGMT(utc(2024, 7, 1)), 5 * 3600);
     EXPECT_EQ(Calendar::current().dateComponents(utc(2024, 7, 1)).hour, 5);
+
+    // The formats read the same rules.
+    DateFormatter formatter(Locale("en_US_POSIX"), Calendar(Calendar::Identifier::iso8601),
+                            TimeZone::named("Europe/Paris"));
+    formatter.setDateFormat("HH:mm");
+    EXPECT_EQ(detail::stringThroughICU(formatter, utc(2024, 7, 1)), "05:00");
+    ScopedEnvironment locale("LC_ALL", "en_US");
+    EXPECT_EQ(formatted(utc(2024, 7, 1), DateStyle::omitted, TimeStyle::shortened, Calendar::current()),
+              "5:00\u202fAM");
 }
