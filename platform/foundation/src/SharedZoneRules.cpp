@@ -26,7 +26,8 @@ bool SharedZoneRules::operator==(const icu::TimeZone& that) const {
 }
 
 UBool SharedZoneRules::hasSameRules(const icu::TimeZone& other) const {
-    if (const auto* shared = dynamic_cast<const SharedZoneRules*>(&other)) return rules_->hasSameRules(*shared->rules_);
+    if (const auto* shared = dynamic_cast<const SharedZoneRules*>(&other))
+        return rules_->hasSameRules(*shared->rules_);
     return rules_->hasSameRules(other);
 }
 
@@ -46,8 +47,8 @@ void SharedZoneRules::getOffset(UDate date, UBool local, int32_t& rawOffset, int
 }
 
 void SharedZoneRules::getOffsetFromLocal(UDate date, UTimeZoneLocalOption nonExisting,
-                                         UTimeZoneLocalOption duplicated, int32_t& rawOffset, int32_t& dstOffset,
-                                         UErrorCode& status) const {
+                                         UTimeZoneLocalOption duplicated, int32_t& rawOffset,
+                                         int32_t& dstOffset, UErrorCode& status) const {
     rules_->getOffsetFromLocal(date, nonExisting, duplicated, rawOffset, dstOffset, status);
 }
 

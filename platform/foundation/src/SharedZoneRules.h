@@ -19,11 +19,12 @@ public:
     bool operator!=(const icu::TimeZone& that) const override { return !(*this == that); }
     UBool hasSameRules(const icu::TimeZone& other) const override;
 
-    int32_t getOffset(uint8_t era, int32_t year, int32_t month, int32_t day, uint8_t dayOfWeek, int32_t millis,
-                      UErrorCode& status) const override;
-    int32_t getOffset(uint8_t era, int32_t year, int32_t month, int32_t day, uint8_t dayOfWeek, int32_t millis,
-                      int32_t monthLength, UErrorCode& status) const override;
-    void getOffset(UDate date, UBool local, int32_t& rawOffset, int32_t& dstOffset, UErrorCode& status) const override;
+    int32_t getOffset(uint8_t era, int32_t year, int32_t month, int32_t day, uint8_t dayOfWeek,
+                      int32_t millis, UErrorCode& status) const override;
+    int32_t getOffset(uint8_t era, int32_t year, int32_t month, int32_t day, uint8_t dayOfWeek,
+                      int32_t millis, int32_t monthLength, UErrorCode& status) const override;
+    void getOffset(UDate date, UBool local, int32_t& rawOffset, int32_t& dstOffset,
+                   UErrorCode& status) const override;
     void getOffsetFromLocal(UDate date, UTimeZoneLocalOption nonExisting, UTimeZoneLocalOption duplicated,
                             int32_t& rawOffset, int32_t& dstOffset, UErrorCode& status) const override;
     void setRawOffset(int32_t) override {} // shared rules stay as they are
@@ -38,9 +39,11 @@ public:
     UBool getPreviousTransition(UDate base, UBool inclusive, icu::TimeZoneTransition& result) const override {
         return rules_->getPreviousTransition(base, inclusive, result);
     }
-    int32_t countTransitionRules(UErrorCode& status) const override { return rules_->countTransitionRules(status); }
-    void getTimeZoneRules(const icu::InitialTimeZoneRule*& initial, const icu::TimeZoneRule* rules[], int32_t& count,
-                          UErrorCode& status) const override {
+    int32_t countTransitionRules(UErrorCode& status) const override {
+        return rules_->countTransitionRules(status);
+    }
+    void getTimeZoneRules(const icu::InitialTimeZoneRule*& initial, const icu::TimeZoneRule* rules[],
+                          int32_t& count, UErrorCode& status) const override {
         rules_->getTimeZoneRules(initial, rules, count, status);
     }
 

@@ -56,7 +56,8 @@ private:
         const std::size_t start = pos_;
         const auto belongs = [quoted](char c) {
             const bool letter = std::isalpha(static_cast<unsigned char>(c));
-            return letter || (quoted && (std::isdigit(static_cast<unsigned char>(c)) || c == '+' || c == '-'));
+            return letter ||
+                   (quoted && (std::isdigit(static_cast<unsigned char>(c)) || c == '+' || c == '-'));
         };
         while (!atEnd() && belongs(peek()))
             ++pos_;
@@ -147,7 +148,8 @@ private:
 
 struct Counts {
     char version = 0;
-    std::uint32_t utIndicators = 0, standardIndicators = 0, leaps = 0, transitions = 0, types = 0, characters = 0;
+    std::uint32_t utIndicators = 0, standardIndicators = 0, leaps = 0, transitions = 0, types = 0,
+                  characters = 0;
 };
 
 Counts header(ByteReader& in) {
@@ -198,7 +200,8 @@ ZoneFile data(ByteReader& in, const Counts& c, int timeSize) {
     for (std::uint32_t i = 0; i < c.types; ++i) {
         ZoneFile::Type type;
         type.offset = static_cast<int>(in.integer(4));
-        if (type.offset < -89999 || type.offset > 93599) throw ZoneFileError("zone file: offset out of range");
+        if (type.offset < -89999 || type.offset > 93599)
+            throw ZoneFileError("zone file: offset out of range");
         const std::uint8_t daylight = in.byte();
         if (daylight > 1) throw ZoneFileError("zone file: bad daylight flag");
         type.isDaylight = daylight == 1;
@@ -207,7 +210,8 @@ ZoneFile data(ByteReader& in, const Counts& c, int timeSize) {
     }
     const std::string_view names = in.take(c.characters);
     for (std::size_t i = 0; i < file.types.size(); ++i) {
-        const std::size_t end = nameAt[i] < names.size() ? names.find('\0', nameAt[i]) : std::string_view::npos;
+        const std::size_t end =
+            nameAt[i] < names.size() ? names.find('\0', nameAt[i]) : std::string_view::npos;
         if (end == std::string_view::npos) throw ZoneFileError("zone file: a type without its name");
         file.types[i].name = std::string(names.substr(nameAt[i], end - nameAt[i]));
     }

@@ -36,7 +36,8 @@ struct Offset {
 };
 
 Offset split(const ZoneFile::Type& type, std::optional<int> standardBefore) {
-    if (!type.isDaylight || !standardBefore || type.offset <= *standardBefore) return {type.name, type.offset, 0};
+    if (!type.isDaylight || !standardBefore || type.offset <= *standardBefore)
+        return {type.name, type.offset, 0};
     return {type.name, *standardBefore, type.offset - *standardBefore};
 }
 
@@ -58,8 +59,8 @@ icu::DateTimeRule changeRule(const ZoneChangeDay& day) {
     case ZoneChangeDay::Kind::monthWeekDay:
         break;
     }
-    return icu::DateTimeRule(day.month - 1, day.week == 5 ? -1 : day.week, UCAL_SUNDAY + day.day, milliseconds,
-                             wallTime);
+    return icu::DateTimeRule(day.month - 1, day.week == 5 ? -1 : day.week, UCAL_SUNDAY + day.day,
+                             milliseconds, wallTime);
 }
 
 int ruleYear(std::int64_t instant, int offset) {
@@ -86,7 +87,8 @@ struct YearlyChanges {
         const Offset& from = intoDaylight ? standard : daylight;
         UDate when = 0;
         rule(intoDaylight, year)
-            ->getStartInYear(year, from.standard * millisecondsPerSecond, from.saving * millisecondsPerSecond, when);
+            ->getStartInYear(year, from.standard * millisecondsPerSecond, from.saving * millisecondsPerSecond,
+                             when);
         return when / millisecondsPerSecond;
     }
 };
@@ -120,8 +122,9 @@ const ZoneFile::Type& lastType(const ZoneFile& file) {
 
 void checkAgreement(int footerOffset, const ZoneFile& file) {
     if (footerOffset != lastType(file).offset)
-        throw ZoneFileError(fmt::format("zone file: the rule for later years says {} s, the last transition {} s",
-                                        footerOffset, lastType(file).offset));
+        throw ZoneFileError(
+            fmt::format("zone file: the rule for later years says {} s, the last transition {} s",
+                        footerOffset, lastType(file).offset));
 }
 
 // The footer's changes after the last transition and before its yearly rules start (in the
@@ -136,7 +139,8 @@ int takeOverAfterLastTransition(const YearlyChanges& yearly, const ZoneFile& fil
         for (bool intoDaylight : {true, false}) {
             const double when = yearly.change(intoDaylight, y);
             const Offset& to = intoDaylight ? yearly.daylight : yearly.standard;
-            if (when <= lastChange && (!inForce || when > inForce->first)) inForce = {when, to.standard + to.saving};
+            if (when <= lastChange && (!inForce || when > inForce->first))
+                inForce = {when, to.standard + to.saving};
             if (when > lastChange) starts[to].push_back(when * millisecondsPerSecond);
         }
     if (inForce) checkAgreement(inForce->second, file);
@@ -174,21 +178,23 @@ std::unique_ptr<icu::BasicTimeZone> zoneFileRules(const ZoneFile& file, std::str
     }
 
     auto zone = std::make_unique<icu::RuleBasedTimeZone>(
-        unicode(identifier), new icu::InitialTimeZoneRule(unicode(initial.name), initial.standard * millisecondsPerSecond,
-                                                          initial.saving * millisecondsPerSecond));
+        unicode(identifier),
+        new icu::InitialTimeZoneRule(unicode(initial.name), initial.standard * millisecondsPerSecond,
+                                     initial.saving * millisecondsPerSecond));
     UErrorCode status = U_ZERO_ERROR;
     for (auto& [offset, times] : starts)
-        zone->addTransitionRule(new icu::TimeArrayTimeZoneRule(unicode(offset.name),
-                                                               offset.standard * millisecondsPerSecond,
-                                                               offset.saving * millisecondsPerSecond, times.data(),
-                                                               std::int32_t(times.size()), icu::DateTimeRule::UTC_TIME),
-                                status);
+        zone->addTransitionRule(
+            new icu::TimeArrayTimeZoneRule(unicode(offset.name), offset.standard * millisecondsPerSecond,
+                                           offset.saving * millisecondsPerSecond, times.data(),
+                                           std::int32_t(times.size()), icu::DateTimeRule::UTC_TIME),
+            status);
     if (yearly) {
         zone->addTransitionRule(yearly->rule(true, firstYear).release(), status);
         zone->addTransitionRule(yearly->rule(false, firstYear).release(), status);
     }
     zone->complete(status);
-    if (U_FAILURE(status)) throw ZoneFileError(fmt::format("zone file: ICU refuses its rules ({})", u_errorName(status)));
+    if (U_FAILURE(status))
+        throw ZoneFileError(fmt::format("zone file: ICU refuses its rules ({})", u_errorName(status)));
     return zone;
 }
 

@@ -77,8 +77,8 @@ inline int checkAgainstCLibrary(const std::string& tz, const std::string& zoneNa
                            calendar->dateComponents(date) == CLibraryZone::components(t) &&
                            calendar->date(CLibraryZone::components(t)) == made;
         if (!right && ++wrong <= 5)
-            ADD_FAILURE() << zoneName << " (" << tz << ") at " << t << ": offset " << zone->secondsFromGMT(date)
-                          << ", the C library's " << CLibraryZone::offset(t);
+            ADD_FAILURE() << zoneName << " (" << tz << ") at " << t << ": offset "
+                          << zone->secondsFromGMT(date) << ", the C library's " << CLibraryZone::offset(t);
     };
     for (std::int64_t t = from; t < to; t += step) {
         check(t);

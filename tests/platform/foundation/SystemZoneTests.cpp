@@ -13,10 +13,11 @@ TEST(SystemZoneTest, OffsetsAndWallClocksAgreeWithTheCLibraryFrom1970To2100) {
     // Zones whose rules changed in recent years, and some that keep theirs: both hemispheres,
     // half-hour and 45-minute offsets, changes at 24:00 and later, summer time behind standard
     // time, two-hour summer time.
-    const char* zones[] = {"Africa/Cairo",          "Asia/Almaty",      "America/Nuuk",     "America/Mexico_City",
-                           "America/Ciudad_Juarez", "America/Asuncion", "Europe/Berlin",    "America/New_York",
-                           "Australia/Lord_Howe",   "Asia/Kolkata",     "America/Santiago", "Europe/Dublin",
-                           "Pacific/Chatham",       "Asia/Gaza",        "Antarctica/Troll", "UTC"};
+    const char* zones[] = {
+        "Africa/Cairo",          "Asia/Almaty",      "America/Nuuk",     "America/Mexico_City",
+        "America/Ciudad_Juarez", "America/Asuncion", "Europe/Berlin",    "America/New_York",
+        "Australia/Lord_Howe",   "Asia/Kolkata",     "America/Santiago", "Europe/Dublin",
+        "Pacific/Chatham",       "Asia/Gaza",        "Antarctica/Troll", "UTC"};
     const char* folder = std::getenv("TZDIR");
     const std::filesystem::path zoneFolder = folder && *folder ? folder : "/usr/share/zoneinfo";
     int checked = 0;

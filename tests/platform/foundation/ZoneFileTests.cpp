@@ -70,8 +70,8 @@ std::string block(const std::vector<Type>& types, const std::vector<Transition>&
 std::string zoneFile(const std::vector<Type>& types, const std::vector<Transition>& transitions = {},
                      std::optional<std::string> footer = std::nullopt, int leapSeconds = 0) {
     if (!footer) return block(types, transitions, 4, '\0', leapSeconds);
-    return block(types, transitions, 4, '2', leapSeconds) + block(types, transitions, 8, '2', leapSeconds) + '\n' +
-           *footer + '\n';
+    return block(types, transitions, 4, '2', leapSeconds) + block(types, transitions, 8, '2', leapSeconds) +
+           '\n' + *footer + '\n';
 }
 
 // A zone folder of the test's own, named to the library and to the C library by TZDIR.
@@ -101,12 +101,12 @@ TEST(ZoneFileTest, OddFootersAndFileVersionsAgreeWithTheCLibrary) {
     const Case footers[] = {
         {"<+0330>-3:30", 12600},
         {"<-0930>9:30", -34200},
-        {"AAA3BBB,J60/-1,J300/26", -10800},       // never counting February 29; before 0:00, past 24:00
-        {"AAA3BBB,59/0,300", -10800},             // counting it: February 29 in leap years
-        {"AEST-10AEDT,M10.1.0,M4.1.0/3", 39600},  // south
+        {"AAA3BBB,J60/-1,J300/26", -10800},      // never counting February 29; before 0:00, past 24:00
+        {"AAA3BBB,59/0,300", -10800},            // counting it: February 29 in leap years
+        {"AEST-10AEDT,M10.1.0,M4.1.0/3", 39600}, // south
         {"<-02>2<-01>,M3.5.0/-1,M10.5.0/0", -7200},
         {"EET-2EEST,M3.4.4/50,M10.4.4/50", 7200},
-        {"IST-1GMT0,M10.5.0,M3.5.0/1", 0},        // summer time behind standard time
+        {"IST-1GMT0,M10.5.0,M3.5.0/1", 0}, // summer time behind standard time
         {"<+00>0<+02>-2,M3.5.0/1,M10.5.0/3", 0},
         {"AAA+3BBB+1:30:15,M1.2.0/-20,M12.1.6/167", -10800},
     };
@@ -128,7 +128,8 @@ TEST(ZoneFileTest, OddFootersAndFileVersionsAgreeWithTheCLibrary) {
         EXPECT_EQ(TimeZone::named("Odd/Summer")->secondsFromGMT(date), -14400);
     // A slim file: its last transition in spring, the footer's autumn change the same year.
     const std::vector<Type> berlin = {{3208, false, "LMT"}, {3600, false, "CET"}, {7200, true, "CEST"}};
-    folder.add("Slim/Berlin", zoneFile(berlin, {{-2422054408, 1}, {1206838800, 2}}, "CET-1CEST,M3.5.0,M10.5.0/3"));
+    folder.add("Slim/Berlin",
+               zoneFile(berlin, {{-2422054408, 1}, {1206838800, 2}}, "CET-1CEST,M3.5.0,M10.5.0/3"));
     checked += checkAgainstCLibrary("Slim/Berlin", "Slim/Berlin");
     // Version 1 keeps the last type; versions 3 and 4 read as 2.
     folder.add("Old/Berlin", zoneFile(berlin, {{-1000000000, 1}, {1206838800, 2}, {1224982800, 1}}));
@@ -152,8 +153,8 @@ TEST(ZoneFileTest, BadFilesAreUnknownZones) {
     EXPECT_EQ(TimeZone::named("Good")->secondsFromGMT(utc(2040, 7, 1)), 7200);
 
     std::vector<std::pair<std::string, std::string>> bad;
-    for (std::size_t length : {std::size_t(0), std::size_t(3), std::size_t(44), std::size_t(60), good.size() / 2,
-                               good.find("TZif", 4) + 50, good.size() - 2, good.size() - 1})
+    for (std::size_t length : {std::size_t(0), std::size_t(3), std::size_t(44), std::size_t(60),
+                               good.size() / 2, good.find("TZif", 4) + 50, good.size() - 2, good.size() - 1})
         bad.emplace_back("cut short", good.substr(0, length));
     bad.emplace_back("bytes after", good + "x");
     bad.emplace_back("no magic", "TZxf" + good.substr(4));
@@ -173,10 +174,11 @@ TEST(ZoneFileTest, BadFilesAreUnknownZones) {
     bad.emplace_back("no footer", good.substr(0, good.rfind('\n', good.size() - 2)));
     // Footers: the C library would guess the days of summer time; a file that disagrees with its
     // own last transition would give a wrong offset.
-    for (const char* footer : {"CET", "CET-1CEST", "AB-1", "<+03-3", "CET-25", "CET-1CEST,J0,J100",
-                               "CET-1CEST,M13.1.0,M10.5.0", "CET-1CEST,M3.6.0,M10.5.0", "CET-1CEST,M3.5.7,M10.5.0",
-                               "CET-1CEST,M3.5.0/168,M10.5.0", "CET-1CEST,366,10", "CET-1CEST,M3.5.0,M10.5.0 x",
-                               "CET-1\nCEST", "EET-2", "CET-1CEST,M12.1.0,M3.1.0"})
+    for (const char* footer :
+         {"CET", "CET-1CEST", "AB-1", "<+03-3", "CET-25", "CET-1CEST,J0,J100", "CET-1CEST,M13.1.0,M10.5.0",
+          "CET-1CEST,M3.6.0,M10.5.0", "CET-1CEST,M3.5.7,M10.5.0", "CET-1CEST,M3.5.0/168,M10.5.0",
+          "CET-1CEST,366,10", "CET-1CEST,M3.5.0,M10.5.0 x", "CET-1\nCEST", "EET-2",
+          "CET-1CEST,M12.1.0,M3.1.0"})
         bad.emplace_back(footer, zoneFile(types, {{1000, 1}, {2000, 0}}, footer));
     // Leap seconds count a clock of their own.
     bad.emplace_back("leap seconds", zoneFile(types, {{1000, 1}}, "CET-1CEST,M3.5.0,M10.5.0/3", 2));
@@ -198,8 +200,8 @@ TEST(ZoneFileTest, NamesStayInTheFolderAndOnlyMissingFilesFallBackToICU) {
     ASSERT_TRUE(TimeZone::named("Europe/Berlin"));
     EXPECT_EQ(TimeZone::named("Europe/Berlin")->secondsFromGMT(utc(2024, 7, 1)), 7200);
     EXPECT_EQ(TimeZone::named("Europe/Berlin")->identifier(), "Europe/Berlin");
-    for (const char* name : {"", "Not/AZone", "/Europe/Paris", "./Europe/Paris", "Europe//Paris", "Europe/../Europe/Paris",
-                             "../zoneinfo/Europe/Paris", "Europe", "Europe/Paris/"})
+    for (const char* name : {"", "Not/AZone", "/Europe/Paris", "./Europe/Paris", "Europe//Paris",
+                             "Europe/../Europe/Paris", "../zoneinfo/Europe/Paris", "Europe", "Europe/Paris/"})
         EXPECT_FALSE(TimeZone::named(name)) << name;
 
     // TZ names the user's zone from the same folder.
