@@ -1,5 +1,5 @@
 // A zone file as ICU's rules: a rule per local time type with the instants it starts, and two
-// yearly rules for the footer's summer time from the year after the last transition on.
+// yearly rules for the footer's summer time after the last transition.
 #include "ZoneFile.h"
 
 #include "IcuSupport.h"

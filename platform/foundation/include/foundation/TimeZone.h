@@ -13,8 +13,8 @@ struct Zone;
 struct ZoneRules;
 } // namespace detail
 
-// A time zone: a zone of the time-zone database ("Europe/Berlin"), or a fixed offset from GMT.
-// A cheap value.
+// A time zone: a zone of the time-zone database ("Europe/Berlin": the system's zone file of that
+// name, ICU's own zone where there is none), or a fixed offset from GMT. A cheap value.
 class TimeZone {
 public:
     // A zone the database knows; nothing for any other name.
