@@ -19,6 +19,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -67,18 +68,19 @@ bool isZoneFileName(std::string_view name) {
 
 // The rules of the zone file at `path`; null, and a line in the log, for a file that is not one.
 std::unique_ptr<const icu::BasicTimeZone> fileZone(const std::filesystem::path& path, std::string_view name) {
-    static const Logger logger("foundation", "TimeZone");
     try {
         constexpr std::uintmax_t largestFile = 1 << 20;
         std::error_code error;
         const std::uintmax_t size = std::filesystem::file_size(path, error);
         if (error || size > largestFile) throw ZoneFileError("zone file: cannot be read or too large");
         std::string bytes(size, '\0');
-        std::ifstream in(path, std::ios::binary);
-        if (!in.read(bytes.data(), std::streamsize(size))) throw ZoneFileError("zone file: cannot be read");
+        const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
+                                                                   &std::fclose);
+        if (!file || std::fread(bytes.data(), 1, size, file.get()) != size)
+            throw ZoneFileError("zone file: cannot be read");
         return zoneFileRules(parseZoneFile(bytes), name);
     } catch (const ZoneFileError& failure) {
-        logger.error("{}: {}", path.string(), failure.what());
+        Logger("foundation", "TimeZone").error("{}: {}", path.string(), failure.what());
         return nullptr;
     }
 }
