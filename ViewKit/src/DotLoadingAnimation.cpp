@@ -38,7 +38,8 @@ int DotLoadingAnimation::nextDotCount(int currentDotCount) const {
 ui::View DotLoadingAnimation::body(ui::ViewContext& ctx) const {
     detail::requireMainActor("DotLoadingAnimation");
     auto current = ctx.state<int>("currentDotCount", 0);
-    ui::View shown(ui::Text::verbatim(dots(*current)));
+    // A count lowered since the last tick shows no more dots than it allows.
+    ui::View shown(ui::Text::verbatim(dots(std::min(*current, dotCount))));
     if (!std::isfinite(interval) || interval <= 0) return shown;
 
     auto timer = ctx.stateObject<TickTimer>("timer", [] { return std::make_shared<TickTimer>(); });

@@ -135,6 +135,73 @@ TEST(DotLoadingAnimationTests, TextKeepsOneWidthAndZeroDotsAreAsWideAsTheLabel) 
     EXPECT_GT(first, ui::TestHost::frame(label.findByText("Loading")).width());
 }
 
+namespace {
+
+// The dots the running animation shows (not the sizing row's).
+std::string liveDots(const ui::TestHost& host) {
+    std::function<std::string(const ui::Element&)> search = [&](const ui::Element& e) -> std::string {
+        if (auto text = e.node().text()) return *text;
+        for (const auto& child : e.children()) {
+            if (auto found = search(*child); !found.empty()) return found;
+        }
+        return "";
+    };
+    const auto* animation = host.findType<DotLoadingAnimation>();
+    return animation ? search(*animation) : "?";
+}
+
+// A loading label whose count its caller changes while it runs.
+struct CountedDots {
+    int first;
+    std::shared_ptr<std::function<void(int)>> setCount;
+    ui::View body(ui::ViewContext& ctx) const {
+        auto count = ctx.state<int>("count", first);
+        *setCount = [count](int value) { count.set(value); };
+        return ui::View(DotLoadingAnimationText{"Loading", nullptr, *count, 0.5});
+    }
+};
+
+} // namespace
+
+TEST(DotLoadingAnimationTests, FollowsACountChangedWhileItRunsBothWays) {
+    auto setCount = std::make_shared<std::function<void(int)>>();
+    ui::TestHost label(ui::View(ui::Text("Loading")));
+    label.update();
+    const double labelWidth = ui::TestHost::frame(label.findByText("Loading")).width();
+    auto ticks = [](ui::TestHost& host, int n, const std::function<void()>& check) {
+        std::vector<std::string> seen;
+        for (int i = 0; i < n; ++i) {
+            host.stepFrame(0.5);
+            seen.push_back(liveDots(host));
+            check();
+        }
+        return seen;
+    };
+
+    ui::TestHost up(ui::View(CountedDots{1, setCount}), {400, 100});
+    up.update();
+    EXPECT_EQ(ticks(up, 1, [] {}), std::vector<std::string>{"."});
+    (*setCount)(5);
+    up.update();
+    EXPECT_EQ(ticks(up, 6, [] {}), (std::vector<std::string>{"..", "...", "....", ".....", "", "."}));
+
+    ui::TestHost down(ui::View(CountedDots{5, setCount}), {400, 100});
+    down.update();
+    EXPECT_EQ(ticks(down, 3, [] {}), (std::vector<std::string>{".", "..", "..."}));
+    (*setCount)(1);
+    down.update();
+    // Neither the dots nor the label reach past the width the new count reserves.
+    const auto uncut = [&] {
+        for (const auto* text :
+             down.findAll([](const ui::Element& e) { return e.node().text() == "Loading"; }))
+            EXPECT_DOUBLE_EQ(ui::TestHost::frame(text).width(), labelWidth);
+        EXPECT_LE(liveDots(down).size(), 1u);
+    };
+    uncut();
+    EXPECT_EQ(liveDots(down), ".");
+    EXPECT_EQ(ticks(down, 4, uncut), (std::vector<std::string>{"", ".", "", "."}));
+}
+
 TEST(LinkTextTests, RendersOneMarkdownSentence) {
     const foundation::URL url = *foundation::URL::fromString("https://x.org/terms");
     using C = LinkText::Component;

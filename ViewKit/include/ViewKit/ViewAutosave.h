@@ -44,8 +44,9 @@ template <class P> struct AutosaveModifier {
         // Keyed by the publisher itself, so updates of the view keep the interval running.
         ui::detail::EquatableValue identity(ui::detail::PublisherIdentity<P>{publisher});
         return content
-            .onReceiveErased(std::move(identity),
-                             [publisher = publisher, interval = interval, state](ui::Element&) -> std::function<void()> {
+            .onReceiveErased(std::move(identity), {},
+                             [publisher = publisher, interval = interval,
+                              state](const ui::View::ReceiveAction&) -> std::function<void()> {
                                  auto seen = std::make_shared<reactive::AnyCancellable>(
                                      publisher.sink([state](const auto&) { state->pending = true; }));
                                  auto saved = std::make_shared<reactive::AnyCancellable>(

@@ -468,7 +468,8 @@ public:
                               });
     }
     // Subscribes while the view is present; a publisher that differs from the previous one is
-    // subscribed anew (by ==, or for handles without it, by the state they share).
+    // subscribed anew (by ==, or for handles without it, by the state they share). Values go to
+    // the action of the latest update, which the subscription takes on without subscribing again.
     template <class P, class F> View onReceive(P publisher, F action) const;
     // Starts `make()`'s task when the view appears and cancels it when it disappears.
     View task(std::function<foundation::Task<>()> make) const;
@@ -485,8 +486,11 @@ public:
                                 Alignment alignment, bool overlay) const;
     using ChangeAction = std::function<void(const detail::EquatableValue&, const detail::EquatableValue&)>;
     View onChangeErased(detail::EquatableValue value, bool initial, ChangeAction action) const;
-    using Subscribe = std::function<std::function<void()>(Element&)>; // returns the cancel
-    View onReceiveErased(detail::EquatableValue publisher, Subscribe subscribe) const;
+    // A value as the publisher sent it (its Output), handed to the action of the latest update.
+    using ReceiveAction = std::function<void(const void* value)>;
+    // Subscribes, sending values to `deliver`; returns the cancel.
+    using Subscribe = std::function<std::function<void()>(ReceiveAction deliver)>;
+    View onReceiveErased(detail::EquatableValue publisher, ReceiveAction action, Subscribe subscribe) const;
 
     static graphics::CGRect elementBounds(const Element& element);
 
@@ -598,12 +602,16 @@ template <class P> struct PublisherIdentity {
 } // namespace detail
 
 template <class P, class F> View View::onReceive(P publisher, F action) const {
+    using Output = typename P::Output;
     detail::EquatableValue identity(detail::PublisherIdentity<P>{publisher});
-    return onReceiveErased(std::move(identity), [publisher, action](Element&) -> std::function<void()> {
+    ReceiveAction typed = [action](const void* value) { action(*static_cast<const Output*>(value)); };
+    return onReceiveErased(std::move(identity), std::move(typed), [publisher](ReceiveAction deliver) {
         // Values arrive with an empty transaction, whatever the sender had in force.
-        auto cancellable = std::make_shared<reactive::AnyCancellable>(publisher.sink(
-            [action](const auto& value) { withTransaction(Transaction(), [&] { action(value); }); }));
-        return [cancellable] { cancellable->cancel(); };
+        auto cancellable = std::make_shared<reactive::AnyCancellable>(
+            publisher.sink([deliver = std::move(deliver)](const Output& value) {
+                withTransaction(Transaction(), [&] { deliver(&value); });
+            }));
+        return std::function<void()>([cancellable] { cancellable->cancel(); });
     });
 }
 

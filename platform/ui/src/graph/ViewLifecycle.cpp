@@ -93,17 +93,28 @@ private:
 struct Subscription {
     detail::EquatableValue publisher;
     std::function<void()> cancel;
+    // The action of the latest update: values reach it through the one subscription.
+    std::shared_ptr<View::ReceiveAction> action = std::make_shared<View::ReceiveAction>();
     ~Subscription() { end(); }
     void end() {
         if (cancel) std::exchange(cancel, nullptr)();
+    }
+    View::ReceiveAction deliver() const {
+        return [current = action](const void* value) {
+            // Copied: the action may update the view, which puts a new one in its place.
+            const auto now = *current;
+            if (now) now(value);
+        };
     }
 };
 
 class ReceiveNode final : public detail::TransparentWrapperNode {
 public:
-    ReceiveNode(View content, detail::EquatableValue publisher, View::Subscribe subscribe)
+    ReceiveNode(View content, detail::EquatableValue publisher, View::ReceiveAction action,
+                View::Subscribe subscribe)
         : TransparentWrapperNode(std::move(content))
         , publisher_(std::move(publisher))
+        , action_(std::move(action))
         , subscribe_(std::move(subscribe)) {}
     std::string_view typeName() const override { return "OnReceive"; }
 
@@ -119,11 +130,12 @@ public:
                                                             [] { return std::make_shared<Subscription>(); });
                 if (state->cancel) return;
                 state->publisher = publisher;
-                state->cancel = subscribe(*r->element);
+                state->cancel = subscribe(state->deliver());
             });
     }
     void update(Element& element) const override {
         auto state = subscription(element);
+        *state->action = action_;
         if (state->cancel && publisher_.isComparable() && !(state->publisher == publisher_)) {
             state->end();
             subscribeLater(element);
@@ -139,6 +151,7 @@ public:
 
 private:
     detail::EquatableValue publisher_;
+    View::ReceiveAction action_;
     View::Subscribe subscribe_;
 };
 
@@ -164,8 +177,10 @@ View View::onChangeErased(detail::EquatableValue value, bool initial, ChangeActi
     return View(std::make_shared<ChangeNode>(*this, std::move(value), initial, std::move(action)));
 }
 
-View View::onReceiveErased(detail::EquatableValue publisher, Subscribe subscribe) const {
-    return View(std::make_shared<ReceiveNode>(*this, std::move(publisher), std::move(subscribe)));
+View View::onReceiveErased(detail::EquatableValue publisher, ReceiveAction action,
+                           Subscribe subscribe) const {
+    return View(
+        std::make_shared<ReceiveNode>(*this, std::move(publisher), std::move(action), std::move(subscribe)));
 }
 
 } // namespace ui

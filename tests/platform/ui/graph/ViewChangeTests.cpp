@@ -265,3 +265,56 @@ TEST(ViewChangeTest, OnReceiveSubscribesAgainWhenGivenAnotherPublisher) {
 }
 
 } // namespace
+
+namespace {
+
+// A subject that counts who subscribes to it.
+struct CountedSubject : reactive::PublisherOperators<CountedSubject> {
+    using Output = int;
+    using Failure = reactive::Never;
+    reactive::PassthroughSubject<int> subject;
+    std::shared_ptr<int> subscriptions = std::make_shared<int>(0);
+    void receive(const reactive::SubscriberPtr<int, reactive::Never>& subscriber) const {
+        ++*subscriptions;
+        subject.receive(subscriber);
+    }
+    bool operator==(const CountedSubject& other) const { return subject == other.subject; }
+};
+
+TEST(ViewChangeTest, OnReceiveHandsValuesToTheLatestActionWithoutSubscribingAgain) {
+    auto log = std::make_shared<Log>();
+    auto handles = std::make_shared<Handles<int>>();
+    CountedSubject subject;
+    struct Receiver {
+        CountedSubject subject;
+        std::shared_ptr<Log> log;
+        std::shared_ptr<Handles<int>> handles;
+        ui::View body(ui::ViewContext& ctx) const {
+            auto made = ctx.state<int>("made", 1);
+            auto last = ctx.state<int>("last", 0);
+            handles->keep("made", made);
+            // The action both captures the update's value and writes state, which updates again.
+            return box(1, 1).onReceive(subject, [log = log, last, made = made.value()](int v) {
+                log->push_back(std::to_string(made) + ":" + std::to_string(v));
+                last.set(v);
+            });
+        }
+    };
+    ui::TestHost host(Receiver{subject, log, handles});
+    subject.subject.send(1);
+    host.update();
+    (*handles)["made"].set(2);
+    host.update();
+    subject.subject.send(2);
+    host.update();
+    (*handles)["made"].set(3);
+    host.update();
+    (*handles)["made"].set(4); // not taken in by an update before the value comes
+    subject.subject.send(3);
+    host.update();
+    subject.subject.send(4);
+    EXPECT_EQ(*log, (Log{"1:1", "2:2", "3:3", "4:4"}));
+    EXPECT_EQ(*subject.subscriptions, 1);
+}
+
+} // namespace
