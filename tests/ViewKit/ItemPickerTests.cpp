@@ -6,6 +6,9 @@
 #include "ViewKit/ListMultiPicker.h"
 #include "ViewKit/ListPicker.h"
 #include "ViewKit/ListPickerItem.h"
+#include "ViewKit/SystemFontListPicker.h"
+#include "ViewKit/SystemFontPickerFont.h"
+#include "ViewKit/SystemFontPickerItem.h"
 
 #include "ui/Stack.h"
 #include "ui/State.h"
@@ -122,6 +125,67 @@ TEST(ItemPickerTest, SingleChoiceAssignsOnEveryTapAndDismissesTheEnclosingSheetE
     EXPECT_TRUE(marked(bare, "Plum"));
     EXPECT_TRUE(marked(bare, "Plum's twin")) << "rows of a shared id are both marked";
     EXPECT_FALSE(marked(bare, "Apple"));
+}
+
+TEST(ItemPickerTest, ListPickersShowAndMarkEveryItemOfASharedId) {
+    const std::vector<Fruit> twins{{1, "Apple"}, {2, "Pear"}, {1, "Apple's twin"}, {3, "Plum"}};
+    auto inOrder = [](ui::TestHost& host, const std::vector<std::string>& names) {
+        double above = -1;
+        for (const auto& name : names) {
+            const auto* row = host.findByText(name);
+            if (!row || ui::TestHost::frame(row).minY() <= above) return false;
+            above = ui::TestHost::frame(row).minY();
+        }
+        return true;
+    };
+
+    auto fruit = std::make_shared<Fruit>(twins[0]);
+    ui::TestHost single(ui::View(Stateful<Fruit>{fruit,
+                                                 [twins](ui::Binding<Fruit> selection) {
+                                                     return ui::View(ListPicker<Fruit>(
+                                                         twins, selection, false, false, fruitRow));
+                                                 }}),
+                        {300, 300});
+    single.update();
+    EXPECT_TRUE(inOrder(single, names(twins)));
+    EXPECT_TRUE(marked(single, "Apple"));
+    EXPECT_TRUE(marked(single, "Apple's twin"));
+    EXPECT_FALSE(marked(single, "Pear"));
+
+    auto chosen = std::make_shared<std::vector<Fruit>>(std::vector<Fruit>{{1, "Apple"}});
+    ui::TestHost multiple(ui::View(Stateful<std::vector<Fruit>>{
+                              chosen,
+                              [twins](ui::Binding<std::vector<Fruit>> selection) {
+                                  return ui::View(ListMultiPicker<Fruit>(twins, selection, fruitRow));
+                              }}),
+                          {300, 300});
+    multiple.update();
+    EXPECT_TRUE(inOrder(multiple, names(twins)));
+    EXPECT_TRUE(marked(multiple, "Apple's twin"));
+    ASSERT_TRUE(multiple.tap(multiple.findByText("Apple's twin")));
+    EXPECT_TRUE(chosen->empty()) << "a tap on either row removes the id";
+    EXPECT_FALSE(marked(multiple, "Apple"));
+
+    // Fonts are one font when their names differ only in case.
+    auto fontName = std::make_shared<std::string>("DejaVu Sans");
+    ui::Binding<std::string> name([fontName] { return *fontName; },
+                                  [fontName](std::string s) { *fontName = std::move(s); });
+    using Font = ViewKit::SystemFontPickerFont;
+    ui::TestHost fonts(ui::View(ViewKit::SystemFontListPicker(
+                           name,
+                           std::vector<Font>{Font("DejaVu Sans", "Sans"), Font("PT Mono", "Mono"),
+                                             Font("dejavu sans", "Sans again")},
+                           false, 13)),
+                       {300, 300});
+    fonts.update();
+    EXPECT_TRUE(inOrder(fonts, {"Sans", "Mono", "Sans again"}));
+    std::vector<bool> selected;
+    for (const auto* e : fonts.findAllType<ViewKit::SystemFontPickerItem>())
+        selected.push_back(
+            dynamic_cast<const ui::detail::CustomViewNode<ViewKit::SystemFontPickerItem>&>(e->node())
+                .value()
+                .isSelected);
+    EXPECT_EQ(selected, (std::vector<bool>{true, false, true}));
 }
 
 TEST(ItemPickerTest, AViewThatDependsOnTheSelectionAnimatesOnlyWhenAsked) {

@@ -206,18 +206,19 @@ void Element::reconcile(std::vector<ChildSpec> specs) {
     // Most elements have a child or two: below this many, keys are matched by looking along,
     // which costs less than the maps' allocations.
     constexpr std::size_t fewChildren = 8;
-    // Repeated keys are told apart by their occurrence, counted before any is renumbered.
+    // Repeated keys are told apart by their occurrence, counted before any is renumbered (and
+    // added to one the caller gave, as a lazy stack numbers its repeated rows itself).
     if (specs.size() <= fewChildren) {
         std::array<std::size_t, fewChildren> occurrences{};
         for (std::size_t i = 0; i < specs.size(); ++i)
             for (std::size_t j = 0; j < i; ++j)
                 if (specs[j].key == specs[i].key) ++occurrences[i];
         for (std::size_t i = 0; i < specs.size(); ++i)
-            specs[i].key.occurrence = occurrences[i];
+            specs[i].key.occurrence += occurrences[i];
     } else {
         std::unordered_map<ChildKey, std::size_t, ChildKeyHash> seen; // by the keys as they came
         for (auto& wanted : specs)
-            wanted.key.occurrence = seen[wanted.key]++;
+            wanted.key.occurrence += seen[wanted.key]++;
     }
     // Ghosts are no longer reachable by identity: a view coming back is a new one.
     std::unordered_map<ChildKey, std::size_t, ChildKeyHash> old;

@@ -1,5 +1,6 @@
 #include "ui/LazyLayout.h"
 
+#include "foundation/Logger.h"
 #include "ui/Graph.h"
 #include "ui/Layout.h"
 #include "ui/ViewNodes.h"
@@ -14,6 +15,11 @@
 namespace ui::detail {
 
 namespace {
+
+const foundation::Logger& logger() {
+    static const foundation::Logger log("org.quoril.ui", "List");
+    return log;
+}
 
 // A row, its description made only when it is built: lists of thousands would otherwise
 // describe every row at every update.
@@ -51,6 +57,7 @@ struct LazyState {
     // The descriptions handed to built rows since the last update: the same content gives
     // the same description, so building more rows leaves those already built as they are.
     std::unordered_map<ChildKey, View, KeyHash> described;
+    bool reportedRepeats = false; // rows of one id are logged once
 
     void remember(std::size_t index, CGFloat length) {
         auto [it, added] = lengths.try_emplace(items[index].key, length);
@@ -147,13 +154,30 @@ CGFloat lineLength(const LazyState& state, std::size_t begin, std::size_t end, C
 }
 
 // Takes `items` in by indexing all of them; notes those that arrive. Returns whether a row went.
+// Rows that repeat an id (a caller's mistake) are told apart by their place among the rows of
+// that id, so each keeps a row of its own, as in a stack.
 bool replaceItems(LazyState& state, std::vector<Item> items) {
     auto previous = std::move(state.positions);
     state.items = std::move(items);
     state.positions.clear();
     state.positions.reserve(state.items.size());
-    for (std::size_t i = 0; i < state.items.size(); ++i)
-        state.positions.emplace(state.items[i].key, i);
+    std::unordered_map<ChildKey, std::size_t, KeyHash> repeats; // by the first key of each id
+    for (std::size_t i = 0; i < state.items.size(); ++i) {
+        auto& key = state.items[i].key;
+        if (state.positions.emplace(key, i).second) continue;
+        const std::size_t earlier = ++repeats[key];
+        key.occurrence = earlier;
+        state.positions.emplace(key, i);
+    }
+    if (!repeats.empty() && !state.reportedRepeats) {
+        state.reportedRepeats = true;
+        std::size_t rows = 0;
+        for (const auto& [key, count] : repeats)
+            rows += count;
+        logger().error("rows of a list repeat the ids of earlier rows ({} such rows); each is shown as a row "
+                       "of its own, known by its place among the rows of its id",
+                       rows);
+    }
     std::size_t kept = 0;
     for (const auto& item : state.items) {
         if (previous.count(item.key))

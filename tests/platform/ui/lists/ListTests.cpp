@@ -247,6 +247,66 @@ TEST(ListTest, SectionsPutTheirHeaderAboveTheirRowsAndChangesOfRowsAreReported) 
     EXPECT_EQ(changes->removed, std::vector<foundation::AnyHashable>{foundation::AnyHashable(5)});
 }
 
+struct Named {
+    int id;
+    std::string name;
+};
+
+// A list whose items may share ids, with a selection by id.
+struct Twins {
+    std::shared_ptr<std::vector<Named>> items;
+    std::shared_ptr<std::optional<int>> selection;
+    ui::View body(ui::ViewContext&) const {
+        ui::Binding<std::optional<int>> binding([s = selection] { return *s; },
+                                                [s = selection](std::optional<int> v) { *s = v; });
+        return ui::List(binding, {ui::ForEach(
+                                     *items, [](const Named& n) { return n.id; },
+                                     [](const Named& n) { return row(n.name); })});
+    }
+};
+
+TEST(ListTest, RowsOfOneIdAreEachShownInOrderAndMarkedTogether) {
+    auto items = std::make_shared<std::vector<Named>>(
+        std::vector<Named>{{1, "a"}, {2, "b"}, {1, "c"}, {3, "d"}, {1, "e"}});
+    auto selection = std::make_shared<std::optional<int>>(1);
+    testing::internal::CaptureStderr();
+    ui::TestHost host(Twins{items, selection}, {300, 300});
+    auto shownInOrder = [&](const std::vector<std::string>& names) {
+        double above = -1;
+        for (const auto& name : names) {
+            const auto* shown = host.findByText(name);
+            if (!shown) return ::testing::AssertionFailure() << name << " is not shown";
+            if (host.frame(shown).minY() <= above)
+                return ::testing::AssertionFailure() << name << " is out of order";
+            above = host.frame(shown).minY();
+        }
+        return ::testing::AssertionSuccess();
+    };
+    EXPECT_TRUE(shownInOrder({"a", "b", "c", "d", "e"}));
+    const QImage image = host.render();
+    auto tinted = [&](const std::string& name) {
+        const auto frame = host.frame(host.findByText(name));
+        return image.pixelColor(250, int(frame.midY())) != QColor(Qt::white);
+    };
+    EXPECT_TRUE(tinted("a"));
+    EXPECT_FALSE(tinted("b"));
+    EXPECT_TRUE(tinted("c"));
+    EXPECT_TRUE(tinted("e"));
+
+    // Rows of one id go by their place among those rows; the others keep theirs.
+    *items = {{2, "b"}, {1, "c"}, {3, "d"}, {1, "e"}, {4, "f"}};
+    host.setRoot(Twins{items, selection});
+    host.update();
+    EXPECT_TRUE(shownInOrder({"b", "c", "d", "e", "f"}));
+    EXPECT_EQ(host.findByText("a"), nullptr);
+    host.setRoot(Twins{items, selection});
+    host.update();
+    const std::string log = testing::internal::GetCapturedStderr();
+    const auto first = log.find("repeat the ids of earlier rows");
+    EXPECT_NE(first, std::string::npos) << log;
+    EXPECT_EQ(first, log.rfind("repeat the ids of earlier rows")) << "logged more than once: " << log;
+}
+
 } // namespace
 
 namespace {
