@@ -124,6 +124,29 @@ TEST(FlipViewTest, ATapTurnsTowardsTheTapDirectionAboutItsAxis) {
     EXPECT_EQ(right.faceAt(), 'F');
 }
 
+TEST(FlipViewTest, TakesATapAndASwipeWhileATurnIsUnderWay) {
+    // While the new face is still transparent and the old one is on its way out.
+    FlipHost tapped;
+    tapped.tap();
+    tapped.step(0.1);
+    EXPECT_FALSE(tapped.host().tap(graphics::CGPoint{190, 190})) << "outside the card";
+    EXPECT_TRUE(tapped.host().tap(graphics::CGPoint{100, 100}));
+    EXPECT_FALSE(tapped.flipped());
+    tapped.step(2);
+    EXPECT_DOUBLE_EQ(tapped.turn().card, 360);
+    EXPECT_DOUBLE_EQ(tapped.turn().content, 360);
+    EXPECT_FALSE(tapped.flipped());
+    EXPECT_EQ(tapped.faceAt(40), 'F');
+
+    FlipHost swiped;
+    swiped.tap();
+    swiped.step(0.2);
+    swiped.swipe({80, 0});
+    swiped.step(2);
+    EXPECT_DOUBLE_EQ(swiped.turn().card, 360);
+    EXPECT_FALSE(swiped.flipped());
+}
+
 TEST(FlipViewTest, TheFaceSwitchesHalfWayThroughTheTurn) {
     FlipHost card;
     EXPECT_EQ(card.faceAt(40), 'F') << "the front, flat";

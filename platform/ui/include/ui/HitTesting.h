@@ -21,9 +21,13 @@ class Graph;
 // its own element standing in where no child does. A node's content transform
 // (ViewNode::contentTransform) is undone first: the point is mapped back to where layout put
 // the content, and a point that would lie behind the horizon takes no hit.
+// A view with a gesture also takes a hit where its content takes one once an animation has
+// brought it to the opacity it is going to (a view faded in by a transition, still transparent):
+// the gesture takes it, not the transparent content itself.
 struct HitTestEffect {
     bool allowsHitTesting = true;
     double opacity = 1;               // any opacity above zero takes hits
+    double settledOpacity = 1;        // the opacity an animation is taking `opacity` to
     std::optional<QPainterPath> clip; // after the content transform, like DisplayList::LayerStyle::clip
     std::optional<QPainterPath> contentShape; // after the content transform
 };

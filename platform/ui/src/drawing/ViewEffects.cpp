@@ -35,6 +35,7 @@ public:
     }
     void hitTestEffect(const Element& element, HitTestEffect& effect) const override {
         effect.opacity = presented(element);
+        effect.settledOpacity = opacity_;
     }
     void render(const Element& element, DisplayList& list) const override {
         const double opacity = presented(element);

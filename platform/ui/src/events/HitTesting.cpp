@@ -1,5 +1,7 @@
 #include "ui/HitTesting.h"
 
+#include "EventNodes.h"
+
 #include "graphics/ProjectionTransform.h"
 #include "ui/DisplayList.h"
 #include "ui/Element.h"
@@ -56,13 +58,31 @@ bool itemHits(const DisplayList::Item& item, QPointF p) {
     return detail::displayListHits(*layer.content, local);
 }
 
-bool hitElement(Element& element, const QPointF& point, const QTransform& toParent,
-                std::vector<HitPathEntry>& path) {
+// One search for what takes a hit. `settled` reads opacities as their animations will leave
+// them; `fading` counts the subtrees passed by only because an animation still holds them
+// transparent.
+struct HitSearch {
+    std::vector<HitPathEntry>& path;
+    bool settled = false;
+    int fading = 0;
+};
+
+bool carriesGesture(const Element& element) {
+    const auto* node = element.nodeAs<detail::GestureNode>();
+    return node && node->mask().contains(GestureMask::gesture);
+}
+
+bool hitElement(Element& element, const QPointF& point, const QTransform& toParent, HitSearch& search) {
     if (!element.isVisible()) return false;
     HitTestEffect effect;
     if (const auto* node = dynamic_cast<const HitTestingNode*>(&element.node()))
         node->hitTestEffect(element, effect);
-    if (!effect.allowsHitTesting || !(effect.opacity > 0)) return false;
+    if (!effect.allowsHitTesting) return false;
+    const double opacity = search.settled ? effect.settledOpacity : effect.opacity;
+    if (!(opacity > 0)) {
+        if (effect.settledOpacity > 0) ++search.fading;
+        return false;
+    }
     QPointF p = point;
     QTransform toHere = toParent;
     if (const auto transform = element.node().contentTransform(element)) {
@@ -75,10 +95,23 @@ bool hitElement(Element& element, const QPointF& point, const QTransform& toPare
     if (effect.contentShape && !effect.contentShape->contains(p)) return false;
 
     const auto& children = element.children();
+    const int fadingBefore = search.fading;
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
-        if (hitElement(**it, p, toHere, path)) {
-            path.push_back({&element, p, toHere});
+        if (hitElement(**it, p, toHere, search)) {
+            search.path.push_back({&element, p, toHere});
             return true;
+        }
+    }
+    // Content passed by only while it fades in: the gesture around it takes the hit where the
+    // content will take it, but nothing inside does.
+    if (!search.settled && search.fading > fadingBefore && carriesGesture(element)) {
+        std::vector<HitPathEntry> inside;
+        HitSearch settled{inside, true};
+        for (auto it = children.rbegin(); it != children.rend(); ++it) {
+            if (hitElement(**it, p, toHere, settled)) {
+                search.path.push_back({&element, p, toHere});
+                return true;
+            }
         }
     }
     bool hit = effect.contentShape.has_value();
@@ -88,7 +121,7 @@ bool hitElement(Element& element, const QPointF& point, const QTransform& toPare
         element.node().render(element, list);
         hit = detail::displayListHits(list, p);
     }
-    if (hit) path.push_back({&element, p, toHere});
+    if (hit) search.path.push_back({&element, p, toHere});
     return hit;
 }
 
@@ -104,7 +137,8 @@ bool detail::displayListHits(const DisplayList& list, QPointF point) {
 
 std::vector<HitPathEntry> hitTest(Graph& graph, graphics::CGPoint point) {
     std::vector<HitPathEntry> path;
-    hitElement(graph.root(), QPointF(point.x, point.y), QTransform(), path);
+    HitSearch search{path};
+    hitElement(graph.root(), QPointF(point.x, point.y), QTransform(), search);
     return path;
 }
 

@@ -1,15 +1,21 @@
 #include "TestBox.h"
 
+#include "ui/Animation.h"
 #include "ui/AnyShape.h"
+#include "ui/AnyTransition.h"
 #include "ui/Circle.h"
 #include "ui/EnvironmentKeys.h"
 #include "ui/Rectangle.h"
 #include "ui/ScrollView.h"
 #include "ui/Stack.h"
 #include "ui/TestHost.h"
+#include "ui/Transaction.h"
+#include "ui/ViewConditional.h"
+#include "ui/ViewContext.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -103,6 +109,44 @@ TEST(HitTestingTest, AMirroredViewTakesHitsWhereItPaints) {
     host.tap({90, 10});
     host.tap({10, 10});
     EXPECT_EQ(*log, (Log{"front", "back"}));
+}
+
+} // namespace
+
+namespace {
+
+// Two faces, one shown at a time, each with a tap of its own, in a container with a tap.
+struct Faces {
+    std::shared_ptr<Log> log;
+    std::shared_ptr<std::function<void()>> turn;
+    ui::View body(ui::ViewContext& ctx) const {
+        auto front = ctx.state<bool>("front", true);
+        *turn = [front] {
+            // As a card turns: the new face fades in half a second on, the old one out.
+            ui::withAnimation(ui::Animation::linear(0.1).delay(0.5), [&] { front.set(!*front); });
+        };
+        const auto fade = ui::AnyTransition::opacity();
+        ui::View face =
+            ui::ConditionalContent(*front, tapped(box(100, 100, "front"), log, "front").transition(fade),
+                                   tapped(box(100, 100, "back"), log, "back").transition(fade));
+        return tapped(ui::ZStack({face}), log, "container");
+    }
+};
+
+TEST(HitTestingTest, AGestureTakesHitsWhereItsContentFadesInButThatContentTakesNone) {
+    auto log = std::make_shared<Log>();
+    auto turn = std::make_shared<std::function<void()>>();
+    ui::TestHost host(ui::View(Faces{log, turn}), {200, 200});
+    EXPECT_TRUE(host.tap({100, 100}));
+    (*turn)();
+    host.update();
+    host.stepFrame(0.1);
+    ASSERT_EQ(host.removalGhosts().size(), 1u);
+    EXPECT_TRUE(host.tap({100, 100})) << "the back, transparent yet, and the front on its way out";
+    EXPECT_FALSE(host.tap({10, 10})) << "where no face will be";
+    host.stepFrame(1);
+    EXPECT_TRUE(host.tap({100, 100}));
+    EXPECT_EQ(*log, (Log{"front", "container", "back"}));
 }
 
 } // namespace
