@@ -10,10 +10,13 @@
 #include "ui/Element.h"
 #include "ui/EnvironmentKeys.h"
 #include "ui/Font.h"
+#include "ui/Graph.h"
+#include "ui/Layout.h"
 #include "ui/Rectangle.h"
 #include "ui/RoundedRectangle.h"
 #include "ui/Stack.h"
 #include "ui/ViewContext.h"
+#include "ui/ViewNodes.h"
 
 #include <algorithm>
 
@@ -127,6 +130,21 @@ View presentationView(const Presentation& presentation, int level) {
     return View();
 }
 
+// Lays its content over the whole window, wherever the view it stands over is and whatever
+// its size: a presentation dims everything behind it.
+class WindowCoverNode final : public detail::WrapperNode {
+public:
+    using WrapperNode::WrapperNode;
+    std::string_view typeName() const override { return "WindowCover"; }
+    graphics::CGSize sizeThatFits(Element&, const ProposedViewSize& proposal) const override {
+        return proposal.replacingUnspecifiedDimensions();
+    }
+    void placeChildren(Element& element, const ProposedViewSize&) const override {
+        const graphics::CGRect window{{0, 0}, element.graph().size()};
+        detail::placeUnaryContent(element, window, ProposedViewSize(window.size), Alignment::center);
+    }
+};
+
 // What one wrapped root draws over itself.
 struct PresentationLayer {
     std::vector<Presentation> presentations;
@@ -143,9 +161,10 @@ struct PresentationLayer {
 } // namespace
 
 View PresentationHost::wrap(View root) {
-    return root.overlayPreferenceValue(PresentationsKey{}, [](const std::vector<Presentation>& presentations) {
-        return View(PresentationLayer{presentations});
-    });
+    return root.overlayPreferenceValue(
+        PresentationsKey{}, [](const std::vector<Presentation>& presentations) {
+            return View(std::make_shared<WindowCoverNode>(View(PresentationLayer{presentations})));
+        });
 }
 
 std::vector<Presentation> PresentationHost::presented(const Element& root) {

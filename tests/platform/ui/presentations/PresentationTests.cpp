@@ -174,3 +174,47 @@ TEST_F(Presentations, ACoverFillsTheWindowAndAUsersDismissalWritesFalse) {
 }
 
 } // namespace
+
+namespace {
+
+// A small view in the middle of a larger window that presents an alert or a sheet at once.
+struct SmallPresenter {
+    Presentation::Kind kind;
+    View body(ViewContext& ctx) const {
+        auto shown = ctx.state("shown", true);
+        View small = View(Text(std::string("Small"))).frame(100, 40);
+        if (kind == Presentation::Kind::alert) return small.alert(Text("Dimmed?"), shown.binding());
+        return small.sheet(shown.binding(), {},
+                           [] { return View(Text(std::string("In the sheet"))).frame(120, 60); });
+    }
+};
+
+TEST(PresentationDimmingTest, AnAlertOrSheetDimsTheWholeWindowBehindIt) {
+    const QColor window(128, 128, 128);
+    for (const auto kind : {Presentation::Kind::alert, Presentation::Kind::sheet}) {
+        for (const auto scheme : {ColorScheme::light, ColorScheme::dark}) {
+            EnvironmentValues environment;
+            environment.set<ColorSchemeKey>(scheme);
+            TestHost host(View(SmallPresenter{kind}), {400, 300}, environment);
+            ASSERT_EQ(host.presentations().size(), 1u);
+            const QImage image = host.render(1, window);
+            const QColor corner = image.pixelColor(0, 0);
+            EXPECT_LT(corner.lightness(), window.lightness()) << "dimmed";
+            for (const QPoint at : {QPoint(399, 0), QPoint(0, 299), QPoint(399, 299), QPoint(30, 150),
+                                    QPoint(370, 150), QPoint(200, 10), QPoint(200, 290)})
+                EXPECT_EQ(image.pixelColor(at), corner) << "an edge at " << at.x() << "," << at.y();
+            // What is presented stands in the middle of the window.
+            const auto* shown =
+                host.findByText(kind == Presentation::Kind::alert ? "Dimmed?" : "In the sheet");
+            ASSERT_NE(shown, nullptr);
+            EXPECT_NEAR(TestHost::frame(shown).midX(), 200, 1);
+            EXPECT_TRUE(host.tap(graphics::CGPoint{5, 5})) << "what is beneath takes no click";
+            const std::string name = std::string(kind == Presentation::Kind::alert ? "alert" : "sheet") +
+                                     "-" + (scheme == ColorScheme::dark ? "dark" : "light");
+            host.renderPNG(QDir::temp().filePath(QString::fromStdString("quoril-dimmed-" + name + ".png")), 2,
+                           window);
+        }
+    }
+}
+
+} // namespace
