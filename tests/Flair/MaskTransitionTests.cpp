@@ -4,16 +4,23 @@
 #include "Flair/ClockTransition.h"
 #include "Flair/GlareTransition.h"
 #include "Flair/RotatedBoundingSize.h"
+#include "Flair/WipeTransition.h"
 
 #include "ui/Circle.h"
 #include "ui/EnvironmentKeys.h"
 #include "ui/EnvironmentValues.h"
+#include "ui/RoundedRectangle.h"
 
 #include <QImage>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <numbers>
+#include <optional>
+#include <utility>
+#include <vector>
 
 using Flair::Blinds;
 using Flair::BlindsShape;
@@ -296,5 +303,37 @@ TEST(GlareTest, AHardFrontRevealsTheViewAndTheBandLightsOnlyItsPixels) {
     for (graphics::CGSize size : diagonal) {
         EXPECT_NEAR(size.width, 141.42, 0.01);
         EXPECT_NEAR(size.height, 141.42, 0.01);
+    }
+}
+
+TEST(MaskAtRestTest, BlindsWipeAndGlareAtRestLeaveACardBetweenPixelsAsItIs) {
+    // A rounded card whose edges fall between pixels, drawn with and without a mask at rest.
+    const auto render = [](const std::optional<ui::AnyTransition>& transition, double scale) {
+        ui::View card = ui::RoundedRectangle(10).fill(ui::Color(0.1, 0.25, 0.95)).frame(91.5, 63.25);
+        if (transition) card = flairtest::atPhase(*transition, card, ui::AnyTransition::Phase::identity);
+        ui::TestHost host(card.offset(10.25, 10.5).frame(120, 90, ui::Alignment::topLeading), {120, 90});
+        return host.render(scale);
+    };
+    const std::vector<std::pair<const char*, ui::AnyTransition>> transitions = {
+        {"blinds", Ostravelle::blinds()},
+        {"staggered vertical blinds", Ostravelle::blinds(7, BlindsStyle::vertical, true)},
+        {"a wipe from the leading edge", Ostravelle::wipe(ui::Edge::leading, 0)},
+        {"a soft wipe from the top", Ostravelle::wipe(ui::Edge::top, 8)},
+        {"glare at 0°", Ostravelle::glare(ui::Angle::zero(), ui::Color::white, true)},
+        {"glare at 45°", Ostravelle::glare()},
+    };
+    for (const double scale : {1.0, 2.0}) {
+        const QImage plain = render(std::nullopt, scale);
+        for (const auto& [name, transition] : transitions) {
+            const QImage masked = render(transition, scale);
+            int largest = 0;
+            for (int y = 0; y < plain.height(); ++y)
+                for (int x = 0; x < plain.width(); ++x) {
+                    const QRgb p = plain.pixel(x, y), q = masked.pixel(x, y);
+                    largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                        std::abs(qBlue(p) - qBlue(q))});
+                }
+            EXPECT_LE(largest, 2) << name << " at " << scale << "x";
+        }
     }
 }

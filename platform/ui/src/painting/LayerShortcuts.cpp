@@ -2,9 +2,12 @@
 
 #include "painting/PaintedBounds.h"
 
+#include <QLinearGradient>
+
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <limits>
 #include <variant>
 
 namespace ui::detail {
@@ -98,6 +101,98 @@ bool coversPixelsOf(const DisplayList::Fill& fill, const QRectF& area, const QTr
     return toDevice.mapRect(rect).contains(touched);
 }
 
+// Whether `outline` covers `rect`, edges included.
+bool covers(const QPainterPath& outline, const QRectF& rect) {
+    // Edges that meet count as covered: a rectangle is inside itself.
+    const qreal slack = 1e-6 * std::max({qreal(1), rect.width(), rect.height()});
+    return !rect.isEmpty() && outline.contains(rect.adjusted(slack, slack, -slack, -slack));
+}
+
+// Whether a brush paints opaque colour all over `rect`: a solid colour, or a linear gradient
+// whose colours across the rectangle are opaque.
+bool opaqueOver(const QBrush& brush, const QRectF& rect) {
+    if (brush.style() == Qt::SolidPattern) return brush.color().alpha() == 255;
+    if (brush.style() != Qt::LinearGradientPattern) return false;
+    const auto* gradient = static_cast<const QLinearGradient*>(brush.gradient());
+    if (gradient->spread() != QGradient::PadSpread || gradient->coordinateMode() != QGradient::LogicalMode)
+        return false;
+    bool invertible = false;
+    const QTransform toBrush = brush.transform().inverted(&invertible);
+    if (!invertible) return false;
+    const QPointF start = gradient->start(), along = gradient->finalStop() - start;
+    const qreal length = QPointF::dotProduct(along, along);
+    if (!(length > 0)) return false;
+    // The stretch of the gradient that the rectangle's corners span.
+    qreal from = std::numeric_limits<qreal>::infinity(), to = -from;
+    for (const QPointF corner : {rect.topLeft(), rect.topRight(), rect.bottomLeft(), rect.bottomRight()}) {
+        const qreal t = QPointF::dotProduct(toBrush.map(corner) - start, along) / length;
+        from = std::min(from, t);
+        to = std::max(to, t);
+    }
+    const QGradientStops stops = gradient->stops();
+    if (stops.isEmpty()) return false;
+    // Between two stops the colour blends; each stop that counts has to be opaque.
+    for (qsizetype i = 0; i < stops.size(); ++i) {
+        const qreal below = i > 0 ? stops[i - 1].first : -std::numeric_limits<qreal>::infinity();
+        const qreal above =
+            i + 1 < stops.size() ? stops[i + 1].first : std::numeric_limits<qreal>::infinity();
+        const bool counts = above > from && below < to;
+        if (counts && stops[i].second.alpha() != 255) return false;
+    }
+    return true;
+}
+
+// Adds the parts of `list` to `parts` (in the coordinates `transform` maps to, cut to `clip`);
+// false when something in it paints other than opaque or clear.
+bool addOpaqueParts(const DisplayList& list, const QTransform& transform,
+                    const std::optional<QPainterPath>& clip, std::vector<QPainterPath>& parts) {
+    for (const auto& item : list.items()) {
+        if (const auto* fill = std::get_if<DisplayList::Fill>(&item)) {
+            const bool clear = fill->brush.style() == Qt::NoBrush ||
+                               (fill->brush.style() == Qt::SolidPattern && fill->brush.color().alpha() == 0);
+            if (clear) continue;
+            if (!opaqueOver(fill->brush, fill->path.boundingRect())) return false;
+            QPainterPath part = transform.isIdentity() ? fill->path : transform.map(fill->path);
+            if (clip) part = part.intersected(*clip);
+            parts.push_back(std::move(part));
+            continue;
+        }
+        const auto* layer = std::get_if<DisplayList::Layer>(&item);
+        if (!layer) return false;
+        const auto& style = layer->style;
+        // Isolating opaque shapes changes nothing; every other effect does.
+        if (style.opacity < 1 || style.blendMode != QPainter::CompositionMode_SourceOver || style.mask ||
+            style.spreads() || style.shader || !style.colorFilters.empty())
+            return false;
+        if (!layer->content) continue;
+        const QTransform inner = style.transform * transform;
+        std::optional<QPainterPath> innerClip = clip;
+        if (style.clip) {
+            const QPainterPath mapped = inner.map(*style.clip);
+            innerClip = innerClip ? innerClip->intersected(mapped) : mapped;
+        }
+        if (!addOpaqueParts(*layer->content, inner, innerClip, parts)) return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<QPainterPath> opaqueArea(const DisplayList& mask) {
+    std::vector<QPainterPath> parts;
+    if (!addOpaqueParts(mask, QTransform(), std::nullopt, parts)) return std::nullopt;
+    if (parts.empty()) return QPainterPath();
+    // One part keeps its curves; parts made one lose inner edges, so that what they cover
+    // together reads as covered.
+    if (parts.size() == 1) return std::move(parts.front());
+    QPainterPath area;
+    for (const auto& part : parts)
+        area = area.united(part);
+    return area.simplified();
+}
+
+namespace {
+
 void appendDirect(const DisplayList::Item& item, const QTransform& toDevice, std::vector<DisplayList::Item>& out) {
     const auto* layer = std::get_if<DisplayList::Layer>(&item);
     if (!layer || !layer->content) {
@@ -136,22 +231,30 @@ std::optional<std::vector<DisplayList::Item>> maskedDirectly(const DisplayList::
         style.isolated || style.spreads() || style.shader || !style.colorFilters.empty() || style.clip ||
         !style.transform.isIdentity())
         return std::nullopt;
-    const auto& maskItems = style.mask->items();
-    const auto* shape = maskItems.size() == 1 ? std::get_if<DisplayList::Fill>(&maskItems.front()) : nullptr;
     const auto pixel = devicePixel(toDevice);
-    if (!shape || !isOpaqueSolid(shape->brush) || !pixel) return std::nullopt;
+    if (!pixel) return std::nullopt;
+    const auto shape = opaqueArea(*style.mask);
+    if (!shape) return std::nullopt;
 
     // The flattened items are this call's own: moved on, not copied.
     std::vector<DisplayList::Item> out = directItems(*layer.content, toDevice);
-    bool background = false;
+    bool cut = false;
     for (auto& item : out) {
-        if (staysInside(item, shape->path, *pixel)) continue;
-        // Coverage times the mask's is the mask's own where the fill covers whole pixels. A
-        // second such fill would blend with the first at the rim, so only one is taken.
+        if (staysInside(item, *shape, *pixel)) continue;
         const auto* fill = std::get_if<DisplayList::Fill>(&item);
-        if (background || !fill || !coversPixelsOf(*fill, shape->path.boundingRect(), toDevice)) return std::nullopt;
-        item = DisplayList::Fill{shape->path, fill->brush};
-        background = true;
+        if (!fill) return std::nullopt;
+        // A fill the mask covers whole is drawn as it is: antialiased once, at its own edge,
+        // not again by the mask where their edges meet (a view between pixels, masked at rest).
+        if (covers(*shape, fill->path.boundingRect())) continue;
+        // Otherwise the fill is cut to the mask, which a second cut fill would blend with at
+        // the rim, so only one is taken.
+        if (cut) return std::nullopt;
+        cut = true;
+        // Coverage times the mask's is the mask's own where the fill covers whole pixels.
+        if (coversPixelsOf(*fill, shape->boundingRect(), toDevice))
+            item = DisplayList::Fill{*shape, fill->brush};
+        else
+            item = DisplayList::Fill{fill->path.intersected(*shape), fill->brush};
     }
     return out;
 }

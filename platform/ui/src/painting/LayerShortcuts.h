@@ -2,6 +2,8 @@
 
 #include "ui/DisplayList.h"
 
+#include <QPainterPath>
+
 #include <optional>
 #include <vector>
 
@@ -12,9 +14,13 @@ namespace ui::detail {
 // the content is anything else.
 std::optional<DisplayList::Layer> foldingColorFilters(const DisplayList::Layer& layer);
 
-// The items a layer masked by one opaque shape paints, straight onto a device through
-// `toDevice`: its content, with the one fill that covers the whole shape made the shape itself.
-// None unless everything else stays inside the shape and the layer has no other effect.
+// What a mask covers in full, when everything it paints is opaque (or clear): the union of its
+// shapes. None when any part of it is translucent, blurred or anything but a fill.
+std::optional<QPainterPath> opaqueArea(const DisplayList& mask);
+
+// The items a layer masked by opaque shapes paints, straight onto a device through `toDevice`:
+// its content, with the one fill that the shapes' edge cuts cut to them. None unless everything
+// else lies inside the shapes and the layer has no other effect.
 std::optional<std::vector<DisplayList::Item>> maskedDirectly(const DisplayList::Layer& layer,
                                                              const QTransform& toDevice);
 
