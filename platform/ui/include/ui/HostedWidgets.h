@@ -9,7 +9,9 @@
 #include <QPainter>
 #include <QPointF>
 #include <QPointer>
+#include <QRect>
 #include <QRectF>
+#include <QRegion>
 #include <QWidget>
 
 #include <functional>
@@ -76,6 +78,9 @@ private:
     friend class HostedWidgetFilter;
     // After the sync placed the widget: Qt's focus follows the views' focus.
     void syncFocus();
+    // Draws the views drawn after the live widget over its pixels in `covered` (relative to its
+    // `geometry`); none when that is empty.
+    void cover(const QRect& geometry, const QRegion& covered);
     // Moves Qt's focus off the widget (to the host) without it counting as the user's move.
     void releaseQtFocus();
     void deliverPendingPress();
@@ -84,6 +89,7 @@ private:
     QPointer<QWidget> widget_;
     std::weak_ptr<ElementRef> element_;
     std::unique_ptr<QObject> filter_;
+    QPointer<QWidget> cover_;
     std::optional<QPointF> pendingPress_;
     bool live_ = false;
     bool toldFocus_ = false;
@@ -115,7 +121,8 @@ public:
 
     // Brings every widget in line with a display list of the tree. A widget shows live only
     // where its element is drawn plainly — no offscreen layer (opacity, blend mode, mask) and
-    // no transform beyond a move above it — at its frame, clipped to its ancestors' clips.
+    // no transform beyond a move above it — at its frame, clipped to its ancestors' clips, with
+    // what the views draw after it drawn again over it.
     // Elsewhere it is hidden: painted by the layer, or not shown at all. A text input widget
     // shows live only while its view holds the keyboard focus, and then takes Qt's focus.
     void sync(const DisplayList& list);

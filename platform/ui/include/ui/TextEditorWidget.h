@@ -14,6 +14,12 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    // Hidden, the editor is painted by the views; its scroll bar has to say then what it says
+    // shown, though Qt measures it another way for an editor out of sight.
+    void measureScrollRangeAsShown();
+    bool measuring_ = false;
 };
 
 } // namespace ui

@@ -5,7 +5,11 @@
 #include "ui/EnvironmentKeys.h"
 #include "ui/TextEnvironment.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QKeyEvent>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTextCursor>
 
 #include <algorithm>
@@ -14,6 +18,35 @@ namespace ui {
 
 TextEditorWidget::TextEditorWidget() {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    QObject::connect(verticalScrollBar(), &QScrollBar::rangeChanged, this,
+                     [this] { measureScrollRangeAsShown(); });
+}
+
+void TextEditorWidget::measureScrollRangeAsShown() {
+    if (isVisible() || centerOnScroll() || measuring_) return;
+    // As a shown editor counts: the lines that fit from the end of the text are one page, and
+    // the rest is the range.
+    auto* layout = document()->documentLayout();
+    const qreal visible = viewport()->rect().height() - document()->documentMargin() - 1;
+    qreal y = 0;
+    int fromBottom = 0;
+    for (QTextBlock block = document()->lastBlock(); block.isValid(); block = block.previous()) {
+        if (!block.isVisible()) continue;
+        y += int(layout->blockBoundingRect(block).height());
+        const int lines = block.layout()->lineCount();
+        if (y > visible) {
+            int line = 0;
+            while (line < lines && int(block.layout()->lineAt(line).naturalTextRect().top()) < y - visible)
+                ++line;
+            fromBottom += lines - line;
+            break;
+        }
+        fromBottom += lines;
+    }
+    measuring_ = true;
+    verticalScrollBar()->setRange(0, std::max(0, document()->lineCount() - fromBottom));
+    verticalScrollBar()->setPageStep(fromBottom);
+    measuring_ = false;
 }
 
 void TextEditorWidget::keyPressEvent(QKeyEvent* event) {

@@ -1,6 +1,8 @@
 #include "ui/HostedWidgets.h"
 
 #include "EventNodes.h"
+#include "HostedCover.h"
+#include "painting/PaintedBounds.h"
 
 #include "ui/Element.h"
 #include "ui/EventDispatcher.h"
@@ -147,6 +149,8 @@ void HostedWidget::adopt(QWidget* widget) {
 
 void HostedWidget::retire() {
     paintedWidgets().entries.erase(this);
+    delete cover_.data(); // it reads this widget's views when it paints
+    cover_.clear();
     if (registry_) registry_->remove(this);
     registry_ = nullptr;
     live_ = false;
@@ -250,6 +254,19 @@ void HostedWidget::deliverPendingPress() {
     QCoreApplication::sendEvent(target, &press);
     QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(target, &release);
+}
+
+void HostedWidget::cover(const QRect& geometry, const QRegion& covered) {
+    QWidget* container = registry_ ? registry_->container() : nullptr;
+    if (covered.isEmpty() || !container) {
+        if (cover_) cover_->hide();
+        return;
+    }
+    if (!cover_ || cover_->parentWidget() != container) {
+        delete cover_.data();
+        cover_ = new HostedCover(*this, container);
+    }
+    static_cast<HostedCover*>(cover_.data())->place(geometry, covered);
 }
 
 void HostedWidget::paint(QPainter& painter, const QRectF& bounds) const {
@@ -372,6 +389,7 @@ struct Placement {
     QRectF frame;
     std::optional<QPainterPath> clip;
     bool plain = true;
+    QPainterPath above; // what is drawn over it, in root coordinates
 };
 
 using Placements = std::unordered_map<const detail::HostedWidget*, Placement>;
@@ -387,18 +405,54 @@ std::optional<QPainterPath> shapeOf(const DisplayList& mask) {
     return outline;
 }
 
+// Adds what is drawn inside `bounds` (with the outline `outline` gives) after the widgets found
+// so far to those it may cover.
+template <class Outline>
+void coverFound(const QRectF& bounds, Outline outline, const QTransform& transform,
+                const std::optional<QPainterPath>& clip, Placements& found) {
+    if (found.empty() || bounds.isEmpty()) return;
+    const QRectF mapped = transform.mapRect(bounds);
+    std::optional<QPainterPath> shape;
+    for (auto& [hosted, placement] : found) {
+        if (!mapped.intersects(placement.frame)) continue;
+        if (!shape) {
+            shape = transform.map(outline());
+            if (clip && !shape->isEmpty()) shape = shape->intersected(*clip);
+        }
+        if (!shape->isEmpty()) placement.above.addPath(*shape);
+    }
+}
+
+void coverFound(const DisplayList::Item& item, const QTransform& transform,
+                const std::optional<QPainterPath>& clip, Placements& found) {
+    coverFound(detail::itemBounds(item), [&] { return detail::outlineOf(item); }, transform, clip, found);
+}
+
 void findHosted(const DisplayList& list, const QTransform& transform, const std::optional<QPainterPath>& clip,
                 bool plain, Placements& found) {
     for (const auto& item : list.items()) {
         if (const auto* draw = std::get_if<DisplayList::Draw>(&item)) {
             const auto* paint = draw->paint.target<detail::HostedWidgetPaint>();
+            // What is drawn after a widget in the views is drawn over it on the screen too.
+            coverFound(item, transform, clip, found);
             if (!paint) continue;
             // A widget drawn through a scale, turn or perspective is painted by the layer at its
             // own size, so it keeps that size rather than the bounds of where it shows.
             if (auto hosted = paint->hosted.lock())
                 found[hosted.get()] =
-                    Placement{plain ? transform.mapRect(paint->bounds) : paint->bounds, clip, plain};
+                    Placement{plain ? transform.mapRect(paint->bounds) : paint->bounds, clip, plain, {}};
         } else if (const auto* layer = std::get_if<DisplayList::Layer>(&item)) {
+            // A shadow or blur reaches past the content, which is looked at below.
+            if (layer->style.spreads()) {
+                const qreal reach = layer->style.reach();
+                const QRectF spread = layer->contentBounds().adjusted(-reach, -reach, reach, reach);
+                const auto rect = [&] {
+                    QPainterPath path;
+                    path.addRect(spread);
+                    return path;
+                };
+                coverFound(spread, rect, transform, clip, found);
+            }
             // As the renderer does: the layer's transform goes before what is in force, and its
             // clip is in the transformed coordinates.
             const QTransform inner = layer->style.transform * transform;
@@ -421,6 +475,8 @@ void findHosted(const DisplayList& list, const QTransform& transform, const std:
             }
             const bool innerPlain = plain && !offscreen && inner.type() <= QTransform::TxTranslate;
             findHosted(*layer->content, inner, innerClip, innerPlain, found);
+        } else {
+            coverFound(item, transform, clip, found);
         }
     }
 }
@@ -451,6 +507,7 @@ void HostedWidgets::sync(const DisplayList& list) {
             hosted->live_ = false;
             hosted->releaseQtFocus();
             widget->hide();
+            hosted->cover({}, {});
             hosted->syncFocus();
             continue;
         }
@@ -472,6 +529,7 @@ void HostedWidgets::sync(const DisplayList& list) {
             // Off first, so that hiding it does not send Qt's focus along its own chain.
             hosted->releaseQtFocus();
             widget->hide();
+            hosted->cover(geometry, {});
             hosted->syncFocus();
             continue;
         }
@@ -480,6 +538,8 @@ void HostedWidgets::sync(const DisplayList& list) {
         else
             widget->clearMask();
         widget->show();
+        hosted->cover(geometry, placement.above.isEmpty() ? QRegion()
+                                                          : detail::pixelsTouched(placement.above, geometry));
         hosted->syncFocus();
     }
 }
