@@ -2,6 +2,7 @@
 
 #include "graphics/CGRect.h"
 #include "graphics/CGSize.h"
+#include "ui/ColorScheme.h"
 #include "ui/DisplayList.h"
 #include "ui/ProposedViewSize.h"
 
@@ -50,6 +51,9 @@ public:
     // The representable's answer, or what the widget's size hints and policy allow.
     graphics::CGSize sizeThatFits(const ProposedViewSize& proposal) const;
 
+    // Takes the colours of `scheme` (and the views' scroll bars) when they change.
+    void followColorScheme(ColorScheme scheme);
+
     // The element whose view hosts the widget; set at every update of it.
     void attach(Element& element);
     Element* element() const;
@@ -91,6 +95,7 @@ private:
     std::unique_ptr<QObject> filter_;
     QPointer<QWidget> cover_;
     std::optional<QPointF> pendingPress_;
+    std::optional<ColorScheme> colorScheme_;
     bool live_ = false;
     bool toldFocus_ = false;
     bool movingQtFocus_ = false;

@@ -3,6 +3,7 @@
 #include "graphics/CGSize.h"
 #include "ui/DisplayList.h"
 #include "ui/Element.h"
+#include "ui/EnvironmentKeys.h"
 #include "ui/EnvironmentValues.h"
 #include "ui/Graph.h"
 #include "ui/HitTesting.h"
@@ -130,7 +131,11 @@ public:
             std::unique_ptr<Widget> widget = description_.makeWidget(context_);
             adopt(widget.release());
         }
-        if (Widget* widget = typed()) description_.updateWidget(*widget, context_);
+        if (Widget* widget = typed()) {
+            // Before the representable's own update, so the colours it sets stay.
+            followColorScheme(environment.get<ColorSchemeKey>());
+            description_.updateWidget(*widget, context_);
+        }
     }
 
     bool wantsLive() const override {

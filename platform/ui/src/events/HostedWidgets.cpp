@@ -2,6 +2,7 @@
 
 #include "EventNodes.h"
 #include "HostedCover.h"
+#include "HostedLook.h"
 #include "painting/PaintedBounds.h"
 
 #include "ui/Element.h"
@@ -174,6 +175,13 @@ HostedWidget* HostedWidget::of(const QWidget& widget) {
         w = parent;
     }
     return nullptr;
+}
+
+void HostedWidget::followColorScheme(ColorScheme scheme) {
+    QWidget* widget = widget_.data();
+    if (!widget || colorScheme_ == scheme) return;
+    colorScheme_ = scheme;
+    dressHostedWidget(*widget, scheme);
 }
 
 void HostedWidget::attach(Element& element) {
