@@ -9,11 +9,15 @@
 #include "ui/AnyTransition.h"
 #include "ui/ColorScheme.h"
 #include "ui/EnvironmentKeys.h"
+#include "ui/Font.h"
 #include "ui/ForEach.h"
+#include "ui/Frame.h"
 #include "ui/Gesture.h"
+#include "ui/HierarchicalShapeStyle.h"
 #include "ui/LazyStack.h"
 #include "ui/Rectangle.h"
 #include "ui/ScrollView.h"
+#include "ui/Section.h"
 #include "ui/ViewContext.h"
 #include "ui/ViewNodes.h"
 
@@ -63,15 +67,41 @@ struct RowRun {
     std::shared_ptr<const ListNode> rows; // null for a single view
     View single;
     std::shared_ptr<const detail::EditableListNode> editable;
+    bool endsSection = false; // its last row draws no separator
+    bool gap = false;         // the space between two sections, no row
     std::size_t count() const { return rows ? rows->count() : 1; }
 };
 
+// A section's title: smaller and dimmer than its rows, with room above it and no line below.
+View sectionHeader(const View& header, bool first) {
+    return header.font(Font::subheadline().weight(Font::Weight::semibold))
+        .foregroundStyle(HierarchicalShapeStyle::secondary)
+        .listRowInsets(EdgeInsets{first ? 4.0 : 14.0, List::defaultRowInsets.leading, 2,
+                                  List::defaultRowInsets.trailing})
+        .listRowSeparator(Visibility::hidden);
+}
+
+// What parts two sections without a title.
+constexpr CGFloat sectionGap = 12;
+
 void collectRuns(const View& view, std::vector<RowRun>& runs) {
     if (const auto* section = view.nodeAs<detail::SectionNode>()) {
-        if (section->header()) runs.push_back({nullptr, *section->header(), nullptr});
+        const bool first = runs.empty();
+        if (!first) runs.back().endsSection = true;
+        if (section->header()) {
+            runs.push_back({nullptr, sectionHeader(*section->header(), first), nullptr});
+        } else if (!first) {
+            View gap = View(Color::clear)
+                           .frame(std::nullopt, sectionGap)
+                           .listRowInsets(EdgeInsets{0, 0, 0, 0})
+                           .listRowSeparator(Visibility::hidden);
+            runs.push_back({nullptr, std::move(gap), nullptr, false, true});
+        }
+        const std::size_t start = runs.size();
         for (const auto& child : section->content())
             collectRuns(child, runs);
         if (section->footer()) runs.push_back({nullptr, *section->footer(), nullptr});
+        if (runs.size() > start) runs.back().endsSection = true;
         return;
     }
     if (auto list = std::dynamic_pointer_cast<const ListNode>(view.node())) {
@@ -147,11 +177,12 @@ struct ListBody {
         std::vector<View> rows;
         for (std::size_t g = 0; g < runs.size(); ++g) {
             const auto& run = runs[g];
-            const bool last = g == lastRun;
+            const bool last = g == lastRun || run.endsSection;
             if (!run.rows) {
                 detail::ListRowPlace place{g, 0, run.single.tagValue(), false, last};
                 place.selected = selection && sameID(place.selectionID, selected);
                 View row = makeRow(selection, run.single, place, nullptr, reorder, self);
+                if (run.gap) row = row.environment(DefaultMinListRowHeightKey{}, CGFloat(0));
                 // A row's own id stays its identity among the rows, so it can be scrolled to
                 // while it is not built.
                 if (const auto* id = run.single.nodeAs<detail::IDNode>()) {
