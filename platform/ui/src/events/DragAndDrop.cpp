@@ -1,5 +1,8 @@
 #include "DragSession.h"
 
+#include "graphics/NSColor.h"
+#include "ui/ShapeStyleEnvironment.h"
+
 
 #include "ui/DropDelegate.h"
 #include "ui/Element.h"
@@ -47,11 +50,21 @@ struct DragState {
     std::uint64_t number = 0; // of the drag under way, or of the last one
     std::function<void(bool)> ended;
     View preview;
+    Color backdrop;
     graphics::CGSize size;
     graphics::CGSize grab;
     std::weak_ptr<ElementRef> layer;
     std::weak_ptr<ElementRef> root;
 };
+
+// The backdrop's colour where the drag starts, fixed: the preview shows above all else, where
+// another colour scheme may be in force.
+Color dragBackdrop(const EnvironmentValues& environment) {
+    static const auto window = graphics::NSColor::systemColor("windowBackgroundColor");
+    const Color backdrop =
+        environment.get<DragBackdropKey>().value_or(window ? Color(*window) : Color::white);
+    return Color(backdrop.resolve(styleContext(environment)));
+}
 
 std::shared_ptr<DragState> sharedDragState(Graph& graph) {
     return graph.root().slot<DragState>("\x01drag", [&] {
@@ -123,6 +136,7 @@ std::uint64_t beginDrag(Graph& graph, DragStart start) {
     state.provider = std::move(start.provider);
     state.ended = std::move(start.ended);
     state.preview = std::move(start.preview);
+    state.backdrop = std::move(start.backdrop);
     state.size = start.size;
     state.grab = start.grab;
     state.active = true;
@@ -180,6 +194,7 @@ std::optional<DragPreviewPlacement> dragPreview(Graph& graph) {
     if (!state.active) return std::nullopt;
     return DragPreviewPlacement{
         state.preview,
+        state.backdrop,
         {{state.location.x - state.grab.width, state.location.y - state.grab.height}, state.size}};
 }
 
@@ -248,6 +263,7 @@ struct DragSource {
                                                  value.startLocation.y - shown.origin.y};
                                    start.preview = preview ? preview->environment(element->environment())
                                                            : snapshotOf(*element);
+                                   start.backdrop = dragBackdrop(element->environment());
                                    start.ended = ended;
                                    start.provider = std::make_shared<foundation::NSItemProvider>(
                                        data ? data() : foundation::NSItemProvider());

@@ -5,11 +5,13 @@
 #include "ui/Element.h"
 #include "ui/Frame.h"
 #include "ui/Graph.h"
+#include "ui/ShapeStyleEnvironment.h"
 #include "ui/Transaction.h"
 #include "ui/ViewContext.h"
 #include "ui/ViewNodes.h"
 #include "ui/ViewPrimitive.h"
 
+#include <QPainterPath>
 #include <QTransform>
 
 #include <limits>
@@ -47,6 +49,37 @@ private:
     graphics::CGRect frame_; // where the element stood in the picture
 };
 
+// What the preview is drawn on: a rounded plate of the background it was taken from, reaching
+// a little past it, lifted by a shadow.
+class PlateLeaf final : public ViewPrimitive {
+public:
+    explicit PlateLeaf(Color color)
+        : color_(std::move(color)) {}
+
+    graphics::CGSize sizeThatFits(const ProposedViewSize& proposal, const EnvironmentValues&) const override {
+        return proposal.replacingUnspecifiedDimensions();
+    }
+    void record(DisplayList& list, const graphics::CGRect& frame,
+                const EnvironmentValues& environment) const override {
+        constexpr qreal rim = 4, corner = 6;
+        const QRectF plate = frame.toQRectF().adjusted(-rim, -rim, rim, rim);
+        DisplayList::LayerStyle lifted;
+        lifted.shadow = Shadow{.color = QColor(0, 0, 0, 77), .radius = 6, .x = 0, .y = 2};
+        lifted.bounds = plate;
+        QPainterPath path;
+        path.addRoundedRect(plate, corner, corner);
+        list.layer(std::move(lifted)).fill(path, color_.resolve(styleContext(environment)).toQColor());
+    }
+    bool isEqual(const ViewPrimitive& other) const override {
+        const auto* plate = dynamic_cast<const PlateLeaf*>(&other);
+        return plate && plate->color_ == color_;
+    }
+    std::string_view typeName() const override { return "DragPlate"; }
+
+private:
+    Color color_;
+};
+
 // Marks the preview, which lays out as its content.
 class DragPreviewNode final : public WrapperNode {
 public:
@@ -65,9 +98,11 @@ struct DragLayer {
         whole.maxHeight = std::numeric_limits<CGFloat>::infinity();
         whole.alignment = Alignment::topLeading;
         const auto& frame = placement->frame;
+        // On the background it was taken from, so that what it passes over does not show
+        // through it.
         return View(std::make_shared<DragPreviewNode>(
                         placement->preview.frame(frame.size.width, frame.size.height)))
-            .opacity(0.75)
+            .background(View(std::make_shared<PlateLeaf>(placement->backdrop)))
             .offset(frame.origin.x, frame.origin.y)
             .frame(whole)
             .allowsHitTesting(false)

@@ -6,6 +6,7 @@
 #include "graphics/CGPoint.h"
 #include "graphics/CGRect.h"
 #include "graphics/CGSize.h"
+#include "ui/Color.h"
 #include "ui/View.h"
 
 #include <cstdint>
@@ -27,8 +28,9 @@ struct DragStart {
     std::shared_ptr<const foundation::NSItemProvider> provider;
     // Runs once when the drag ends: whether a target performed the drop.
     std::function<void(bool)> ended;
-    // Shown `size` large, its top-left corner `grab` up and left of the pointer.
+    // Shown `size` large, its top-left corner `grab` up and left of the pointer, on `backdrop`.
     View preview;
+    Color backdrop;
     graphics::CGSize size;
     graphics::CGSize grab;
 };
@@ -46,11 +48,19 @@ void cancelDrag(Graph& graph);
 // What the drag layer shows: the preview and where, in root coordinates.
 struct DragPreviewPlacement {
     View preview;
+    Color backdrop;
     graphics::CGRect frame;
 };
 std::optional<DragPreviewPlacement> dragPreview(Graph& graph);
 // The layer that shows it: invalidated whenever the placement changes.
 void setDragLayer(Graph& graph, std::weak_ptr<ElementRef> layer);
+
+// What a drag preview is drawn on: the background of the rows it is taken from (a list's),
+// the window's where none says.
+struct DragBackdropKey {
+    using Value = std::optional<Color>;
+    static Value defaultValue() { return std::nullopt; }
+};
 
 // A picture of `element` as it is drawn now: a view of its size that paints what it painted.
 View snapshotOf(const Element& element);

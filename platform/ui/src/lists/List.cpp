@@ -3,6 +3,7 @@
 #include "ListRow.h"
 #include "ListRowReports.h"
 #include "controls/ControlLook.h"
+#include "events/DragSession.h"
 #include "events/EventNodes.h"
 #include "motion/TransitionEffects.h"
 
@@ -59,6 +60,7 @@ struct Reorder {
     std::size_t group = 0;
     std::size_t source = 0;
     CGFloat translation = 0;
+    CGFloat location = 0; // the pointer's y, in root coordinates
     bool operator==(const Reorder&) const = default;
 };
 
@@ -152,6 +154,32 @@ std::optional<std::size_t> dropDestination(Element& list, std::size_t group, std
     return above < source ? above : above + 1;
 }
 
+// Where the rows of a drag stand aside, so that the gap where the dragged row would land shows.
+struct MakingRoom {
+    std::optional<std::size_t> landing; // the offset the row lands before
+    CGFloat height = 0;                 // the dragged row's
+
+    static MakingRoom of(Element& list, const Reorder& reorder) {
+        if (!reorder.active) return {};
+        std::vector<Element*> rows;
+        collectRowElements(list, reorder.group, rows);
+        MakingRoom room;
+        for (auto* row : rows) {
+            if (row->nodeAs<detail::ListRowNode>()->place().offset == reorder.source)
+                room.height = row->frame().height();
+        }
+        room.landing = dropDestination(list, reorder.group, reorder.source, reorder.location);
+        return room;
+    }
+    // How far the row at `offset` of `group` moves aside.
+    CGFloat shift(const Reorder& reorder, std::size_t group, std::size_t offset) const {
+        if (!reorder.active || !landing || group != reorder.group || offset == reorder.source) return 0;
+        if (*landing > reorder.source && offset > reorder.source && offset < *landing) return -height;
+        if (*landing < reorder.source && offset >= *landing && offset < reorder.source) return height;
+        return 0;
+    }
+};
+
 struct ListBody {
     std::vector<View> content;
     std::optional<List::ErasedSelection> selection;
@@ -173,6 +201,14 @@ struct ListBody {
             }
         }
 
+        // The list's own background, which a dragged row is lifted on; the window's without one.
+        std::optional<Color> listBackground;
+        if (background != Visibility::hidden)
+            listBackground = ctx.environment<ColorSchemeKey>() == ColorScheme::dark ? Color(0.12, 0.12, 0.12)
+                                                                                    : Color(1, 1, 1);
+        const Color backdrop = listBackground.value_or(detail::systemColor("windowBackgroundColor"));
+        const MakingRoom room = MakingRoom::of(ctx.element(), *reorder);
+
         std::vector<foundation::AnyHashable> ids;
         std::vector<View> rows;
         for (std::size_t g = 0; g < runs.size(); ++g) {
@@ -181,7 +217,7 @@ struct ListBody {
             if (!run.rows) {
                 detail::ListRowPlace place{g, 0, run.single.tagValue(), false, last};
                 place.selected = selection && sameID(place.selectionID, selected);
-                View row = makeRow(selection, run.single, place, nullptr, reorder, self);
+                View row = makeRow(selection, run.single, place, nullptr, reorder, self, backdrop, 0);
                 if (run.gap) row = row.environment(DefaultMinListRowHeightKey{}, CGFloat(0));
                 // A row's own id stays its identity among the rows, so it can be scrolled to
                 // while it is not built.
@@ -200,8 +236,8 @@ struct ListBody {
             auto list = run.rows;
             auto move = run.editable ? run.editable->moveAction() : nullptr;
             auto selectionOn = selection.has_value();
-            auto make = [selection = selection, list, g, count, last, selected, selectionOn, move, reorder, self](
-                            View view, std::size_t offset) {
+            auto make = [selection = selection, list, g, count, last, selected, selectionOn, move, reorder,
+                         self, backdrop, room](View view, std::size_t offset) {
                 detail::ListRowPlace place{g, offset, std::nullopt, false, last && offset + 1 == count};
                 if (selectionOn) {
                     if (list->hasExplicitIDs())
@@ -210,7 +246,8 @@ struct ListBody {
                         place.selectionID = view.tagValue();
                 }
                 place.selected = sameID(place.selectionID, selected);
-                return makeRow(selection, std::move(view), place, move, reorder, self);
+                return makeRow(selection, std::move(view), place, move, reorder, self, backdrop,
+                               room.shift(*reorder, g, offset));
             };
             rows.push_back(View(std::make_shared<ListRowsNode>(list, make)));
         }
@@ -221,13 +258,11 @@ struct ListBody {
         detail::noteListRowCount(ctx.element(), rowCount);
 
         View view = ScrollView(View(LazyVStack(HorizontalAlignment::leading, 0, std::move(rows)))
-                                   .environment(detail::InListRowsKey{}, true));
+                                   .environment(detail::InListRowsKey{}, true)
+                                   .environment(detail::DragBackdropKey{}, backdrop));
         // The scheme is read only for the background, so that a list without one (of thousands of
         // rows, perhaps) is not evaluated again when the scheme changes.
-        if (background != Visibility::hidden) {
-            const bool dark = ctx.environment<ColorSchemeKey>() == ColorScheme::dark;
-            view = view.background(dark ? Color(0.12, 0.12, 0.12) : Color(1, 1, 1));
-        }
+        if (listBackground) view = view.background(*listBackground);
         if (!selection) return view;
         return view.focusable().onKeyPress(
             [self, selection = *selection, runs](const KeyPress& press) { return deleteKey(press, self, selection, runs); });
@@ -235,7 +270,8 @@ struct ListBody {
 
     static View makeRow(const std::optional<List::ErasedSelection>& selection, View content,
                         const detail::ListRowPlace& place, detail::EditableListNode::MoveAction move,
-                        const State<Reorder>& reorder, const std::weak_ptr<detail::ElementRef>& self) {
+                        const State<Reorder>& reorder, const std::weak_ptr<detail::ElementRef>& self,
+                        const Color& backdrop, CGFloat shift) {
         // Rows come and go with their own transition when their content carries one, else they fade.
         const auto transition = detail::transitionOf(content).value_or(AnyTransition::opacity());
         View row(std::make_shared<detail::ListRowNode>(std::move(content), place));
@@ -250,7 +286,8 @@ struct ListBody {
         const auto source = place.offset;
         auto drag = DragGesture(4, CoordinateSpace::global)
                         .onChanged([reorder, group, source](const DragGesture::Value& value) {
-                            reorder.set(Reorder{true, group, source, value.translation.height});
+                            reorder.set(
+                                Reorder{true, group, source, value.translation.height, value.location.y});
                         })
                         .onEnded([reorder, group, source, move, self](const DragGesture::Value& value) {
                             reorder.set(Reorder{});
@@ -261,13 +298,18 @@ struct ListBody {
                             move(foundation::IndexSet(source), *destination);
                         })
                         .onCancelled([reorder] { reorder.set(Reorder{}); });
-        // The dragged row is lifted above the others on the window's background, so that it
-        // does not show through the rows it passes.
+        // The dragged row is lifted above the others on the list's background, so that it does
+        // not show through the rows it passes, and the others stand aside where it would land.
         // (The same modifiers either way, so that the row keeps its identity and state.)
-        return row.background(dragged ? detail::systemColor("windowBackgroundColor") : Color::clear)
+        const bool makingRoom = reorder->active && !dragged;
+        return row.background(dragged ? backdrop : Color::clear)
             .contentShape(Rectangle())
             .gesture(drag)
-            .offset(0, dragged ? reorder->translation : 0)
+            .offset(0, dragged ? reorder->translation : shift)
+            .transaction([makingRoom](Transaction& transaction) {
+                // Standing aside moves smoothly; the dragged row follows the pointer as it is.
+                if (makingRoom && !transaction.animation) transaction.setAnimation(Animation::easeInOut(0.2));
+            })
             .transition(transition)
             .zIndex(dragged ? 1 : 0);
     }

@@ -4,6 +4,7 @@
 
 #include "foundation/NSItemProvider.h"
 #include "ui/DropDelegate.h"
+#include "ui/List.h"
 #include "ui/ScrollView.h"
 #include "ui/Stack.h"
 #include "ui/TestHost.h"
@@ -162,4 +163,42 @@ TEST(DragSourceTest, ThePreviewStaysAtThePointerAboveEverythingAndShowsTheSource
     EXPECT_LT(shown.green(), 100) << "as the source looked when the drag began";
     host.pointerUp({140, 130});
     EXPECT_EQ(host.findByTypeName("DragPreview"), nullptr);
+}
+
+namespace {
+
+// A small source with room around its mark, above a blue box, on its own or as a list's row.
+struct OverBlue {
+    bool inList = false;
+    ui::View body(ui::ViewContext&) const {
+        ui::View source = ui::HStack({box(10, 10, "mark", Qt::red), ui::View(ui::Color::clear).frame(50, 20)})
+                              .onDrag([] { return foundation::NSItemProvider(std::string("x")); });
+        if (inList) return ui::List({source, box(200, 100, "under", Qt::blue)});
+        return ui::VStack(ui::HorizontalAlignment::leading, 0, {source, box(200, 100, "under", Qt::blue)});
+    }
+};
+
+} // namespace
+
+TEST(DragSourceTest, ThePreviewIsDrawnOnTheBackgroundItWasTakenFromSoNothingShowsThroughIt) {
+    for (const bool inList : {false, true}) {
+        SCOPED_TRACE(inList ? "a list's row" : "a view in a window");
+        ui::TestHost host(OverBlue{inList}, {200, 200});
+        const auto mark = ui::TestHost::frame(host.findByText("mark"));
+        host.pointerDown({mark.midX(), mark.midY()});
+        host.pointerMove({mark.midX() + 10, mark.midY() + 10});
+        host.pointerMove({60, 100});
+        const auto* preview = host.findByTypeName("DragPreview");
+        ASSERT_NE(preview, nullptr);
+        const auto frame = ui::TestHost::frame(preview);
+        // On magenta, so that neither background is taken for the host's.
+        const QImage image = host.render(1, QColor(255, 0, 255));
+        // Beside the mark, over the blue box: the list's white, or the window's grey.
+        const QColor beside = image.pixelColor(int(frame.maxX()) - 3, int(frame.midY()));
+        const QColor backdrop = inList ? QColor(255, 255, 255) : QColor(236, 236, 236);
+        EXPECT_EQ(beside, backdrop);
+        EXPECT_EQ(image.pixelColor(int(frame.minX()) + 5, int(frame.minY()) + 5), QColor(Qt::red))
+            << "the mark itself, opaque";
+        host.pointerUp({60, 100});
+    }
 }

@@ -103,6 +103,47 @@ TEST(ListTest, DraggingARowReportsSourceOffsetsAndADestinationInTheListBeforeThe
     EXPECT_EQ(host.frame(host.findByText("a")).minY(), 4);
 }
 
+TEST(ListTest, WhileARowIsDraggedTheRowsStandAsideWhereItWouldLand) {
+    auto edits = std::make_shared<Edits>();
+    ui::TestHost host(EditableList{{"a", "b", "c", "d"}, edits, nullptr}, {300, 300});
+    const auto top = [&](const std::string& name) { return host.frame(host.findByText(name)).minY(); };
+    const auto settle = [&] { host.stepFrames(30); };
+    const double b = top("b"), c = top("c"), d = top("d");
+
+    // "a" past the middle of "c": it would land before "d", so "b" and "c" move up into its place.
+    host.pointerDown(centreOf(host, "a"));
+    for (double y = 20; y <= c + 16; y += 10)
+        host.pointerMove({50, y});
+    settle();
+    EXPECT_EQ(top("b"), b - 30);
+    EXPECT_EQ(top("c"), c - 30);
+    EXPECT_EQ(top("d"), d);
+    // Back above its own place: nothing stands aside.
+    host.pointerMove({50, 10});
+    settle();
+    EXPECT_EQ(top("b"), b);
+    EXPECT_EQ(top("c"), c);
+    host.pointerUp({50, 10});
+    EXPECT_TRUE(edits->moves.empty());
+
+    // "d" up past the middle of "b": "b" and "c" move down to open the gap before "b".
+    host.pointerDown(centreOf(host, "d"));
+    for (double y = d + 8; y >= b + 4; y -= 10)
+        host.pointerMove({50, y});
+    settle();
+    EXPECT_EQ(top("a"), 4);
+    EXPECT_EQ(top("b"), b + 30);
+    EXPECT_EQ(top("c"), c + 30);
+    host.pointerUp({50, b + 4});
+    ASSERT_EQ(edits->moves.size(), 1u);
+    EXPECT_EQ(edits->moves[0].second, 1u);
+    // The caller kept its order here: every row is back in its place.
+    settle();
+    EXPECT_EQ(top("b"), b);
+    EXPECT_EQ(top("c"), c);
+    EXPECT_EQ(top("d"), d);
+}
+
 TEST(ListTest, ARowDragCancelledByEscapeOrTheWindowPutsTheRowBackAndMovesNothing) {
     auto edits = std::make_shared<Edits>();
     ui::TestHost host(EditableList{{"a", "b", "c", "d", "e"}, edits, nullptr}, {300, 300});
