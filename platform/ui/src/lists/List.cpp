@@ -280,7 +280,7 @@ struct ListBody {
                 select(id);
             });
         }
-        if (!move) return row.transition(transition);
+        if (!move) return View(std::make_shared<detail::ListRowSlotNode>(row.transition(transition)));
         const bool dragged = reorder->active && reorder->group == place.group && reorder->source == place.offset;
         const auto group = place.group;
         const auto source = place.offset;
@@ -302,16 +302,17 @@ struct ListBody {
         // not show through the rows it passes, and the others stand aside where it would land.
         // (The same modifiers either way, so that the row keeps its identity and state.)
         const bool makingRoom = reorder->active && !dragged;
-        return row.background(dragged ? backdrop : Color::clear)
-            .contentShape(Rectangle())
-            .gesture(drag)
-            .offset(0, dragged ? reorder->translation : shift)
-            .transaction([makingRoom](Transaction& transaction) {
-                // Standing aside moves smoothly; the dragged row follows the pointer as it is.
-                if (makingRoom && !transaction.animation) transaction.setAnimation(Animation::easeInOut(0.2));
-            })
-            .transition(transition)
-            .zIndex(dragged ? 1 : 0);
+        const View shown = row.background(dragged ? backdrop : Color::clear)
+                               .contentShape(Rectangle())
+                               .gesture(drag)
+                               .offset(0, dragged ? reorder->translation : shift)
+                               .transaction([makingRoom](Transaction& transaction) {
+                                   // Standing aside moves smoothly; the dragged row follows the pointer.
+                                   if (makingRoom && !transaction.animation)
+                                       transaction.setAnimation(Animation::easeInOut(0.2));
+                               })
+                               .transition(transition);
+        return View(std::make_shared<detail::ListRowSlotNode>(shown)).zIndex(dragged ? 1 : 0);
     }
 
     static KeyPress::Result deleteKey(const KeyPress& press, const std::weak_ptr<detail::ElementRef>& self,

@@ -166,6 +166,51 @@ void ListRowNode::render(const Element& element, DisplayList& list) const {
     list.fill(line, resolved(color, environment));
 }
 
+namespace {
+
+// Where an element's content stands: a transparent wrapper has none of its own.
+graphics::CGRect shownFrame(const Element& element) {
+    const Element* e = &element;
+    while (e->node().isTransparent() && e->children().size() == 1)
+        e = e->children().front().get();
+    return e->frame();
+}
+
+} // namespace
+
+void ListRowSlotNode::render(const Element& element, DisplayList& list) const {
+    // A row coming in is not held to its place: an editor in it takes keys from the start,
+    // which it could not while cut out of sight.
+    if (!element.isLeaving()) {
+        element.renderChildren(list);
+        return;
+    }
+    const Element* ghost = &element;
+    while (ghost && !ghost->isRemovalGhost())
+        ghost = ghost->parent();
+    const auto frame = element.frame();
+    // The place ends where the next row (staying, or leaving too) now begins.
+    CGFloat bottom = frame.maxY();
+    if (const Element* container = ghost ? ghost->parent() : nullptr) {
+        for (const auto& row : container->children()) {
+            const CGFloat top = shownFrame(*row).minY();
+            if (top >= frame.minY() - 0.5) bottom = std::min(bottom, top);
+        }
+        for (const Element* other : container->removalGhosts()) {
+            const CGFloat top = shownFrame(*other).minY();
+            if (other != ghost && top > frame.minY() + 0.5) bottom = std::min(bottom, top);
+        }
+    }
+    // Only the rows above and below are kept out: what reaches past the sides still shows.
+    constexpr CGFloat aside = 1e4;
+    QPainterPath place;
+    place.addRect(QRectF(frame.minX() - aside, frame.minY(), frame.width() + 2 * aside,
+                         std::max<CGFloat>(0, bottom - frame.minY())));
+    DisplayList::LayerStyle style;
+    style.clip = place;
+    element.renderChildren(list.layer(std::move(style)));
+}
+
 void ListRowNode::collectPreferences(const Element& element, PreferenceValues& values) const {
     auto& self = const_cast<Element&>(element);
     auto* content = childAt(self, contentSlot);

@@ -8,6 +8,7 @@
 #include "ui/Element.h"
 #include "ui/Preference.h"
 #include "ui/View.h"
+#include "ui/ViewNodes.h"
 
 #include <cstddef>
 #include <optional>
@@ -87,6 +88,15 @@ public:
 private:
     View content_;
     ListRowPlace place_;
+};
+
+// Where a list's row shows while it leaves: its own place, closing as the rows after it move
+// up, so that what slides out of it never draws over its neighbours.
+class ListRowSlotNode final : public WrapperNode {
+public:
+    using WrapperNode::WrapperNode;
+    std::string_view typeName() const override { return "ListRowSlot"; }
+    void render(const Element& element, DisplayList& list) const override;
 };
 
 } // namespace ui::detail

@@ -9,6 +9,8 @@
 #include "ui/TestHost.h"
 #include "ui/ViewContext.h"
 
+#include <QImage>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -112,3 +114,58 @@ TEST(ListRowTransitionTest, ARowsOwnTransitionReplacesTheFade) {
 }
 
 } // namespace
+
+namespace {
+
+QColor colourOf(const std::string& name) {
+    return name == "a" ? QColor(Qt::red) : name == "b" ? QColor(Qt::green) : QColor(Qt::blue);
+}
+
+// Rows of three colours that move in and out at the top edge, as a goal list's rows do.
+struct ColouredRows {
+    HandlesPtr<Names> handles;
+    ui::View body(ui::ViewContext& ctx) const {
+        auto names = ctx.state<Names>("names", Names{"a", "b", "c"});
+        handles->keep("names", names);
+        return ui::List({ui::ForEach(*names, [](const std::string& name) { return name; },
+                                     [](const std::string& name) {
+                                         return box(100, 22, name, colourOf(name))
+                                             .transition(ui::AnyTransition::move(ui::Edge::top));
+                                     })});
+    }
+};
+
+} // namespace
+
+TEST(ListRowTransitionTest, ALeavingRowSlidesOutInsideItsOwnClosingPlaceInEveryFrame) {
+    auto handles = std::make_shared<Handles<Names>>();
+    ui::TestHost host(ui::View(ColouredRows{handles}), {200, 200});
+    const double aBottom = host.frame(host.findByText("a")).maxY() + 4; // the row, past its inset
+    // Frame by frame until nothing moves: the green row shows only between the red row and the
+    // blue one as it stands now, never over either. Returns how many frames showed it.
+    const auto watch = [&](const char* what) {
+        int shown = 0;
+        for (int frame = 0; frame < 60 && host.frameClock().hasSubscribers(); ++frame) {
+            host.stepFrame(1.0 / 60);
+            const double cTop = host.frame(host.findByText("c")).minY() - 4;
+            const QImage image = host.render();
+            bool green = false;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) {
+                    const QColor pixel = image.pixelColor(x, y);
+                    if (pixel.green() < 200 || pixel.red() > 60) continue;
+                    green = true;
+                    EXPECT_GE(y, aBottom) << what << ": over the row above, frame " << frame;
+                    EXPECT_LT(y, cTop) << what << ": under the row below, frame " << frame;
+                    if (y < aBottom || y >= cTop) return -1;
+                }
+            shown += green;
+        }
+        return shown;
+    };
+    ui::withAnimation(ui::Animation::easeInOut(0.5), [&] { (*handles)["names"].set(Names{"a", "c"}); });
+    host.update();
+    ASSERT_EQ(host.removalGhosts().size(), 1u);
+    EXPECT_GT(watch("leaving"), 3) << "it is seen leaving";
+    EXPECT_TRUE(host.removalGhosts().empty());
+}
