@@ -5,6 +5,9 @@
 #include "ViewKit/ListAction.h"
 #include "ViewKit/ListCard.h"
 #include "ViewKit/ListHeader.h"
+#include "ViewKit/ListMultiPicker.h"
+#include "ViewKit/ListPicker.h"
+#include "ViewKit/ListPickerItem.h"
 #include "ViewKit/ListSectionTitle.h"
 #include "ViewKit/ListShelfSection.h"
 #include "ViewKit/NavigationButton.h"
@@ -15,6 +18,7 @@
 #include "ui/Font.h"
 #include "ui/ForEach.h"
 #include "ui/Image.h"
+#include "ui/Spacer.h"
 #include "ui/Stack.h"
 #include "ui/Text.h"
 
@@ -47,6 +51,33 @@ inline ui::View editor(const std::string& text, const ViewKit::TextEditorStyle& 
     return ViewKit::textEditorStyle(ui::TextEditor(binding), style).frame(80, 44);
 }
 
+struct Crop {
+    int id;
+    std::string name;
+    bool operator==(const Crop&) const = default;
+};
+
+inline ui::View cropRow(const Crop& crop, bool selected) {
+    return ui::HStack({ui::View(ui::Text::verbatim(crop.name)), ui::Spacer(), ViewKit::checkmark(selected)});
+}
+
+// A picker of titled sections beside one of untitled sections.
+inline ui::View pickers() {
+    const Crop apple{1, "Apple"}, pear{2, "Pear"}, hazel{3, "Hazel"}, oat{4, "Oat"}, rye{5, "Rye"};
+    const ui::Binding<Crop> one([pear] { return pear; }, [](Crop) {});
+    const ui::Binding<std::vector<Crop>> many([apple, oat] { return std::vector<Crop>{apple, oat}; },
+                                              [](std::vector<Crop>) {});
+    using Section = ViewKit::ListPickerSection<Crop>;
+    return ui::HStack(
+        ui::VerticalAlignment::top, 12,
+        {ui::View(ViewKit::ListPicker<Crop>({Section("Fruit", {apple, pear}), Section("Nuts", {hazel})}, one,
+                                            false, false, cropRow))
+             .frame(170, 170),
+         ui::View(ViewKit::ListMultiPicker<Crop>({Section("", {apple, pear}), Section("", {oat, rye})}, many,
+                                                 cropRow))
+             .frame(170, 170)});
+}
+
 inline ui::View gallery() {
     return ui::VStack(
         ui::HorizontalAlignment::leading, 10,
@@ -65,11 +96,12 @@ inline ui::View gallery() {
                      ViewKit::ListAction::open("https://example.org").button()})
              .padding(ui::EdgeSet::horizontal, 16),
          ui::HStack(ui::VerticalAlignment::center, 12,
-                    {editor("automatic", ViewKit::TextEditorStyle::automatic()),
+                    {editor("automatic\nwith more\nlines than\nit shows", ViewKit::TextEditorStyle::automatic()),
                      editor("plain", ViewKit::TextEditorStyle::plain()),
                      editor("rounded", ViewKit::TextEditorStyle::roundedBorder()),
                      editor("coloured", ViewKit::TextEditorStyle::roundedColorBorder(ui::Color::accentColor, 2))})
-             .padding(16)});
+             .padding(16),
+         pickers().padding(ui::EdgeSet::horizontal, 16)});
 }
 
 } // namespace viewkit_testing

@@ -5,5 +5,5 @@
 #include <gtest/gtest.h>
 
 TEST(ListGalleryTest, RendersTheBuildingBlocksInBothSchemes) {
-    viewkit_testing::renderBothSchemes(viewkit_testing::gallery(), {400, 560}, "viewkit-list-gallery");
+    viewkit_testing::renderBothSchemes(viewkit_testing::gallery(), {400, 760}, "viewkit-list-gallery");
 }

@@ -1,12 +1,14 @@
-// Shows the list gallery in a window on the X display named by DISPLAY and prints the window's
-// content place as "window <x> <y> <width> <height>", then where on the screen the shelf's
-// second item and the rounded editor are ("shelf <x> <y>", "editor <x> <y>"). On SIGUSR1 it
+// Shows the list gallery in a window on the X display named by DISPLAY (in the dark scheme with
+// --dark) and prints the window's content place as "window <x> <y> <width> <height>", then
+// where on the screen the shelf's second item and the rounded editor are ("shelf <x> <y>",
+// "editor <x> <y>"). On SIGUSR1 it
 // saves a capture of the whole screen to the path it is given, prints where the shelf item is
 // now, whether the editor has the focus ("focused 0|1") and "captured", and ends.
 #include "WindowShowing.h"
 #include "ListGallery.h"
 
 #include "foundation/QtRunLoopDriver.h"
+#include "ui/ColorScheme.h"
 #include "ui/HostingWindow.h"
 #include "ui/ScrollView.h"
 #include "ui/TestHost.h"
@@ -20,6 +22,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <string_view>
 
 namespace {
 
@@ -52,18 +55,21 @@ void askForCapture(int) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: viewkit_list_gallery_window <capture.png>\n");
+    if (argc != 2 && !(argc == 3 && std::string_view(argv[1]) == "--dark")) {
+        std::fprintf(stderr, "usage: viewkit_list_gallery_window [--dark] <capture.png>\n");
         return 2;
     }
+    const bool dark = argc == 3;
     std::signal(SIGUSR1, askForCapture);
     QApplication app(argc, argv);
     foundation::QtRunLoopDriver driver;
     std::vector<ui::View> more;
     for (int i = 1; i <= 12; ++i) more.push_back(viewkit_testing::card("Goal " + std::to_string(i)).padding(4));
-    ui::HostingWindow window(ui::ScrollView(ui::VStack(
-        ui::HorizontalAlignment::leading, 0,
-        {viewkit_testing::gallery(), ui::VStack(ui::HorizontalAlignment::leading, 4, more).padding(16)})));
+    ui::HostingWindow window(
+        ui::View(ui::ScrollView(ui::VStack(
+                     ui::HorizontalAlignment::leading, 0,
+                     {viewkit_testing::gallery(), ui::VStack(ui::HorizontalAlignment::leading, 4, more).padding(16)})))
+            .preferredColorScheme(dark ? ui::ColorScheme::dark : ui::ColorScheme::light));
     window.resize(400, 600);
     if (!showAndSettle(window)) return 1;
     const QRect frame(window.mapToGlobal(QPoint(0, 0)), window.size());
@@ -91,7 +97,7 @@ int main(int argc, char** argv) {
     QGuiApplication::sync();
     pollEvents([n = 0]() mutable { return ++n > 5; });
     const QPixmap shot = window.screen()->grabWindow(0);
-    if (!shot.save(QString::fromLocal8Bit(argv[1]), "PNG")) {
+    if (!shot.save(QString::fromLocal8Bit(argv[argc - 1]), "PNG")) {
         std::fprintf(stderr, "could not save the capture\n");
         return 1;
     }
