@@ -3,6 +3,7 @@
 #include "ViewKit/TextEditorStyle.h"
 
 #include "ui/Color.h"
+#include "ui/EnvironmentKeys.h"
 #include "ui/TestHost.h"
 #include "ui/TextEditorWidget.h"
 #include "ui/ViewContext.h"
@@ -91,4 +92,24 @@ TEST(TextEditorStyleTest, OnlyAChangeOfFrameKindMakesANewEditor) {
     settle();
     EXPECT_TRUE(first.isNull()) << "the old editor went";
     EXPECT_NE(editor.widget(), nullptr) << "a new one shows the same text";
+}
+
+TEST(TextEditorStyleTest, InTheDarkSchemeTheEditorIsDarkAndTheRoundedBorderShowsOnIt) {
+    const std::string text = "Notes";
+    const ui::Binding<std::string> binding([text] { return text; }, [](std::string) {});
+    ui::EnvironmentValues dark;
+    dark.set<ui::ColorSchemeKey>(ui::ColorScheme::dark);
+    ui::TestHost host(ViewKit::textEditorStyle(ui::TextEditor(binding), TextEditorStyle::roundedBorder())
+                          .frame(100, 60)
+                          .padding(10),
+                      {120, 80}, dark);
+    host.update();
+    const QColor window(50, 50, 50);
+    const QImage image = host.render(2, window);
+    const QColor inside = image.pixelColor(200, 100);
+    EXPECT_LT(inside.lightness(), 40) << "a dark editor";
+    // The frame, half a point wide on the left edge (20 pixels in): lighter than the editor
+    // inside it and than the window outside it.
+    EXPECT_GT(image.pixelColor(20, 80).lightness(), inside.lightness() + 8);
+    EXPECT_GT(image.pixelColor(19, 80).lightness(), window.lightness() + 3);
 }
