@@ -189,7 +189,14 @@ using detail::EventState;
 void collectTargets(Element& element, std::vector<Element*>& out) {
     if (!element.isVisible()) return;
     if (detail::isFocusTarget(element)) out.push_back(&element);
-    for (const auto& child : element.children())
+    // The title area above the content is read, and so reached, first.
+    const auto& children = element.children();
+    if (element.node().typeName() == "ToolbarArea") {
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+            collectTargets(**it, out);
+        return;
+    }
+    for (const auto& child : children)
         collectTargets(*child, out);
 }
 
@@ -316,7 +323,7 @@ bool EventDispatcher::pointerDown(const PointerEvent& event) {
     state.pendingFocus.reset();
     bool pressedEditor = false;
     for (const auto& entry : path) {
-        if (!detail::isFocusTarget(*entry.element)) continue;
+        if (!detail::isFocusTarget(*entry.element) || detail::keyboardControlAt(*entry.element)) continue;
         if (const auto slop = dragSlopAbove(path, entry.element)) {
             state.pendingFocus = detail::EventState::PendingFocus{entry.element->reference(), at, *slop};
             pressedEditor = true;
@@ -509,6 +516,7 @@ bool EventDispatcher::keyPress(const KeyPress& press) {
         for (Element* e = focusedElement(); e && !handled; e = e->parent()) {
             const auto* node = e->nodeAs<detail::KeyPressNode>();
             if (node && node->action() && node->action()(press) == KeyPress::Result::handled) handled = true;
+            if (!handled && detail::keyboardControlAt(*e)) handled = detail::controlKey(graph_, *e, press);
         }
     });
     if (handled) return true;
@@ -535,6 +543,7 @@ bool EventDispatcher::keyPress(const KeyPress& press) {
         if (action) withTransaction(Transaction(), [&] { action(); });
         return true;
     }
+    if (detail::controlReturn(graph_, press)) return true;
     if (held == EventModifiers::none) return pageKey(graph_, press.key);
     return false;
 }
