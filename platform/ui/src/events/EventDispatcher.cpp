@@ -525,6 +525,9 @@ bool EventDispatcher::keyPress(const KeyPress& press) {
     const auto held = press.modifiers.intersection(shortcutModifiers);
     if (press.key == KeyEquivalent::tab && (held == EventModifiers::none || held == EventModifiers::shift))
         return moveFocus(held != EventModifiers::shift);
+    if ((press.key == KeyEquivalent::menu && held == EventModifiers::none) ||
+        (press.key == KeyEquivalent::f10 && held == EventModifiers::shift))
+        return openContextMenu();
 
     std::vector<Element*> targets;
     collectShortcutTargets(graph_.root(), targets);
@@ -545,6 +548,22 @@ bool EventDispatcher::keyPress(const KeyPress& press) {
     }
     if (detail::controlReturn(graph_, press)) return true;
     if (held == EventModifiers::none) return pageKey(graph_, press.key);
+    return false;
+}
+
+bool EventDispatcher::openContextMenu() {
+    Element* focused = focusedElement();
+    for (Element* e = focused; e; e = e->parent()) {
+        const auto* node = e->nodeAs<detail::SecondaryClickNode>();
+        if (!node || !enabled(*e)) continue;
+        if (!node->action()) return false;
+        // Below the focused view's leading edge, as a click there would open it.
+        const auto at = focused->frame();
+        const auto origin = e->frame().origin;
+        const graphics::CGPoint local{at.minX() - origin.x, at.maxY() - origin.y};
+        withTransaction(Transaction(), [&] { node->action()(local); });
+        return true;
+    }
     return false;
 }
 

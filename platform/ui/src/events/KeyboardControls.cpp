@@ -57,18 +57,35 @@ void collectControls(Element& element, KeyboardControl::Kind kind, std::vector<E
         collectControls(*child, kind, out);
 }
 
-// The control of the same kind before or after `control` in the nearest stack along `axis`
-// that holds more than it.
+// The items a stack lays out: its children, those of transparent ones (a ForEach) in their place.
+void stackItems(Element& element, std::vector<Element*>& out) {
+    for (const auto& child : element.children()) {
+        if (child->node().isTransparent() && !child->nodeAs<ControlFocusNode>())
+            stackItems(*child, out);
+        else
+            out.push_back(child.get());
+    }
+}
+
+// The control of the same kind in the item before or after the one holding `control`, in the
+// nearest stack along `axis` with more than one item holding such controls.
 Element* neighbour(Element& control, KeyboardControl::Kind kind, Axis axis, bool forward) {
     for (Element* up = control.parent(); up; up = up->parent()) {
         if (up->node().stackAxis() != axis) continue;
-        std::vector<Element*> row;
-        collectControls(*up, kind, row);
-        if (row.size() < 2) continue;
-        auto it = std::find(row.begin(), row.end(), &control);
-        if (it == row.end()) return nullptr;
-        if (forward) return std::next(it) == row.end() ? nullptr : *std::next(it);
-        return it == row.begin() ? nullptr : *std::prev(it);
+        std::vector<Element*> items;
+        stackItems(*up, items);
+        std::vector<std::vector<Element*>> slots;
+        std::size_t mine = 0;
+        for (Element* item : items) {
+            std::vector<Element*> found;
+            collectControls(*item, kind, found);
+            if (found.empty()) continue;
+            if (isInside(&control, item)) mine = slots.size();
+            slots.push_back(std::move(found));
+        }
+        if (slots.size() < 2) continue;
+        if (forward) return mine + 1 < slots.size() ? slots[mine + 1].front() : nullptr;
+        return mine > 0 ? slots[mine - 1].back() : nullptr;
     }
     return nullptr;
 }
