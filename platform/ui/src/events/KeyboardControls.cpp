@@ -74,18 +74,18 @@ Element* neighbour(Element& control, KeyboardControl::Kind kind, Axis axis, bool
         if (up->node().stackAxis() != axis) continue;
         std::vector<Element*> items;
         stackItems(*up, items);
-        std::vector<std::vector<Element*>> slots;
+        std::vector<std::vector<Element*>> groups;
         std::size_t mine = 0;
         for (Element* item : items) {
             std::vector<Element*> found;
             collectControls(*item, kind, found);
             if (found.empty()) continue;
-            if (isInside(&control, item)) mine = slots.size();
-            slots.push_back(std::move(found));
+            if (isInside(&control, item)) mine = groups.size();
+            groups.push_back(std::move(found));
         }
-        if (slots.size() < 2) continue;
-        if (forward) return mine + 1 < slots.size() ? slots[mine + 1].front() : nullptr;
-        return mine > 0 ? slots[mine - 1].back() : nullptr;
+        if (groups.size() < 2) continue;
+        if (forward) return mine + 1 < groups.size() ? groups[mine + 1].front() : nullptr;
+        return mine > 0 ? groups[mine - 1].back() : nullptr;
     }
     return nullptr;
 }
