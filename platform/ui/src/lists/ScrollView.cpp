@@ -442,6 +442,15 @@ namespace detail {
 bool scrollIntoView(Element& element) {
     Element* scrollView = enclosingScrollView(element);
     if (!scrollView) return false;
+    // A scroll on its way ends first where it is going, so what shows is what will show.
+    auto& shown = scrollView->animatedAttribute(offsetAttribute, offsetData(ScrollView::contentOffset(*scrollView)),
+                                                AnimatedEffect::paint);
+    if (const auto target = shown.target(); !(shown.value() == target)) {
+        shown.setTarget(shown.value(), Transaction());
+        shown.setTarget(target, Transaction());
+        scrollView->invalidate(Transaction());
+        return true;
+    }
     // A row out of sight has no place yet but the one its stack would give it.
     for (Element* e = &element; e && e != scrollView; e = e->parent()) {
         if (!e->isHidden()) continue;
