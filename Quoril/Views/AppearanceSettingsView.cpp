@@ -19,6 +19,7 @@
 #include "ui/Text.h"
 
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace quoril {
@@ -33,8 +34,16 @@ void setApplicationIcon(MacAppIcon icon) {
                                                                            : std::optional(std::move(image)));
 }
 
+// What a screen reader calls a choice: its colour ("Red"), as the image shows it.
+std::string colourName(MacAppIcon icon) {
+    std::string name = rawValue(icon);
+    if (!name.empty()) name[0] = char(name[0] - 'a' + 'A');
+    return name;
+}
+
 ui::View iconButton(MacAppIcon icon, const Prefs::Default<MacAppIcon>& dockIcon, double cornerRadius) {
-    ui::View ring = dockIcon.wrappedValue() == icon
+    const bool chosen = dockIcon.wrappedValue() == icon;
+    ui::View ring = chosen
                         ? ui::RoundedRectangle(cornerRadius, ui::RoundedCornerStyle::continuous)
                               .inset(3)
                               .stroke(ui::HierarchicalShapeStyle::secondary, ui::StrokeStyle{.lineWidth = 1.5})
@@ -42,6 +51,8 @@ ui::View iconButton(MacAppIcon icon, const Prefs::Default<MacAppIcon>& dockIcon,
     ui::View label = ui::View(ui::Image(imageName(icon)).resizable()).scaledToFit().background(ring);
     return ui::View(ui::Button([dockIcon, icon] { dockIcon.setWrappedValue(icon); }, label))
         .buttonStyle(ui::PlainButtonStyle{})
+        .accessibilityLabel(ui::Text::verbatim(colourName(icon)))
+        .accessibilityAddTraits(chosen ? ui::AccessibilityTraits::isSelected : ui::AccessibilityTraits::none)
         .frame(60, 60)
         .id(id(icon));
 }

@@ -32,6 +32,21 @@ QString verbatim(const std::string& title) {
     return QString::fromStdString(title).replace(QLatin1Char('&'), QLatin1String("&&"));
 }
 
+// The application menu's title with Alt and its first letter that no other menu takes.
+QString withMnemonic(const std::string& title, const QString& taken) {
+    QString shown = verbatim(title);
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        const QChar c = shown.at(i);
+        if (c == QLatin1Char('&')) {
+            ++i; // a doubled '&' stands for itself
+            continue;
+        }
+        if (!c.isLetter() || taken.contains(c.toUpper())) continue;
+        return shown.insert(i, QLatin1Char('&'));
+    }
+    return shown;
+}
+
 } // namespace
 
 CommandMenus::CommandMenus(std::string applicationName)
@@ -45,11 +60,12 @@ CommandMenus::CommandMenus(std::string applicationName)
         menu->menu->setParent(nullptr);
         menus_.push_back(std::move(menu));
     };
-    add(QString::fromStdString(applicationName_),
+    // Each menu opens with Alt and its underlined letter, as menu bars on the desktop do.
+    add(withMnemonic(applicationName_, QStringLiteral("FEW")),
         {{Placement::appInfo}, {Placement::appSettings}, {Placement::appTermination}});
-    add(QStringLiteral("File"), {{Placement::newItem}});
-    add(QStringLiteral("Edit"), {{Placement::undoRedo}, {Placement::pasteboard}});
-    add(QStringLiteral("Window"), {{Placement::windowSize}, {Placement::windowArrangement}});
+    add(QStringLiteral("&File"), {{Placement::newItem}});
+    add(QStringLiteral("&Edit"), {{Placement::undoRedo}, {Placement::pasteboard}});
+    add(QStringLiteral("&Window"), {{Placement::windowSize}, {Placement::windowArrangement}});
 }
 
 CommandMenus::~CommandMenus() {

@@ -1,12 +1,43 @@
 #include "desktop/SceneWindow.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QAction>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QPalette>
 #include <QScreen>
 #include <QVBoxLayout>
 
 namespace desktop {
+
+namespace {
+
+// A scene's window is a frame to assistive technology, whatever widgets it holds.
+QAccessibleInterface* sceneWindowInterface(const QString& className, QObject* object) {
+    if (className != QLatin1String(SceneWindow::staticMetaObject.className())) return nullptr;
+    auto* window = qobject_cast<SceneWindow*>(object);
+    return window ? new QAccessibleWidget(window, QAccessible::Window) : nullptr;
+}
+
+void installSceneWindowAccessibility() {
+    static const bool installed = [] {
+        QAccessible::installFactory(sceneWindowInterface);
+        return true;
+    }();
+    (void)installed;
+}
+
+QAction* windowKey(QWidget& window, const QKeySequence& keys) {
+    auto* action = new QAction(&window);
+    action->setShortcut(keys);
+    action->setShortcutContext(Qt::WindowShortcut);
+    window.addAction(action);
+    return action;
+}
+
+} // namespace
 
 SceneWindow::SceneWindow(std::size_t sceneIndex, const ui::SceneConfiguration& configuration, ui::View content,
                          bool withMenuBar)
@@ -55,7 +86,31 @@ SceneWindow::SceneWindow(std::size_t sceneIndex, const ui::SceneConfiguration& c
     layout->setSizeConstraint(resizability == ui::WindowResizability::contentSize ? QLayout::SetMinAndMaxSize
                                                                                   : QLayout::SetMinimumSize);
     if (!configuration.title.empty()) setWindowTitle(QString::fromStdString(configuration.title));
+    installSceneWindowAccessibility();
+    if (menuBar_) {
+        // F10 opens the first menu, as on other desktops; the arrows go on from there.
+        connect(windowKey(*this, QKeySequence(Qt::Key_F10)), &QAction::triggered, this, [this] {
+            for (QAction* menu : menuBar_->actions()) {
+                if (!menu->isVisible() || !menu->isEnabled()) continue;
+                menuBar_->setActiveAction(menu);
+                return;
+            }
+        });
+    }
+    if (configuration.kind == ui::SceneKind::settings) {
+        closesWithEscape_ = true;
+        connect(windowKey(*this, QKeySequence(Qt::CTRL | Qt::Key_W)), &QAction::triggered, this, [this] { close(); });
+    }
     fitToContent();
+}
+
+void SceneWindow::keyPressEvent(QKeyEvent* event) {
+    // Escape that no view took closes a settings window, as a panel's Escape does.
+    if (closesWithEscape_ && event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void SceneWindow::fitToContent() {

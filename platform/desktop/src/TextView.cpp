@@ -171,6 +171,13 @@ QString TextView::plainText() const {
     return editor_ ? editor_->toPlainText() : text_;
 }
 
+QString TextView::placeholderText() const {
+    QString text;
+    for (const auto& run : placeholder_)
+        text += QString::fromStdString(run.text);
+    return text;
+}
+
 std::string TextView::string() const {
     return plainText().toStdString();
 }

@@ -63,4 +63,20 @@ TEST_F(AssistiveTechnologyTest, AScreenReaderFindsTheNewGoalButtonPressesItAndSe
     EXPECT_NE(said.find("rows after: 1"), std::string::npos) << said;
 }
 
+TEST_F(AssistiveTechnologyTest, AScreenReaderUserWalksTheSettingsAndWorksThemByKeyboardAndThroughTheBus) {
+    launch();
+    ASSERT_FALSE(waitForWindow().empty());
+    testing_support::ChildProcess reader(python, {ATSPI_SETTINGS_SCRIPT_PATH});
+    const std::string said = reader.readAll(std::chrono::seconds(120));
+    const int status = reader.finish(std::chrono::seconds(10));
+    if (status == 77) GTEST_SKIP() << said;
+    EXPECT_EQ(status, 0) << said;
+    for (const char* line : {"main window: frame", "settings window: frame",
+                             "tabs: ['General', 'Appearance', 'Updates'] chosen: ['General']",
+                             "on quit labelled by: ['Burn accomplished goals:']", "on quit focused: True",
+                             "on quit checked by keyboard: True", "done: True", "end of day checked by the bus: True",
+                             "picker: Frequency: choice: ['Daily']"})
+        EXPECT_NE(said.find(line), std::string::npos) << line << "\n" << said;
+}
+
 } // namespace

@@ -9,6 +9,7 @@
 #include "foundation/Clock.h"
 #include "foundation/RunLoop.h"
 #include "graphics/Image.h"
+#include "ui/AccessibilityTree.h"
 #include "ui/Tab.h"
 #include "ui/TabView.h"
 #include "ui/TestHost.h"
@@ -245,4 +246,54 @@ TEST_F(SettingsViewTest, LastCheckedShowsOnlyAfterACheckInTheUsersLocaleAndZone)
     show(SettingsTab::general);
     show(SettingsTab::updates);
     EXPECT_NE(host.findByText("Last checked: December 9, 2026 at 1:40\u202fPM"), nullptr);
+}
+
+namespace {
+
+void flatten(const ui::AccessibilityObject& object, std::vector<const ui::AccessibilityObject*>& out) {
+    out.push_back(&object);
+    for (const auto& child : object.children)
+        flatten(child, out);
+}
+
+std::vector<const ui::AccessibilityObject*> objects(ui::Graph& graph, ui::AccessibilityRole role,
+                                                   std::shared_ptr<ui::AccessibilityObject>& keep) {
+    keep = std::make_shared<ui::AccessibilityObject>(ui::accessibilityTree(graph));
+    std::vector<const ui::AccessibilityObject*> all, found;
+    flatten(*keep, all);
+    for (const auto* object : all)
+        if (object->role == role) found.push_back(object);
+    return found;
+}
+
+} // namespace
+
+TEST_F(SettingsViewTest, AScreenReaderReadsTheIconsByColourWithTheChosenOneAndThePickersChoice) {
+    show(SettingsTab::appearance);
+    std::shared_ptr<ui::AccessibilityObject> tree;
+    auto icons = [&] {
+        std::vector<std::string> names;
+        for (const auto* button : objects(host.graph(), ui::AccessibilityRole::button, tree))
+            names.push_back(button->name + (button->state.selected ? " *" : ""));
+        return names;
+    };
+    EXPECT_EQ(icons(), (std::vector<std::string>{"Red *", "Orange", "Yellow", "Green", "Blue", "Purple", "Black",
+                                                 "White"}));
+    host.tap(host.find(std::string("blue")));
+    EXPECT_EQ(icons()[4], "Blue *");
+    EXPECT_EQ(icons()[0], "Red");
+
+    updates.updater->setUpdateCheckInterval(86400);
+    show(SettingsTab::updates);
+    const auto pickers = objects(host.graph(), ui::AccessibilityRole::comboBox, tree);
+    ASSERT_EQ(pickers.size(), 1u);
+    EXPECT_EQ(pickers[0]->name, "Frequency:");
+    const auto& menu = pickers[0]->children;
+    ASSERT_EQ(menu.size(), 1u);
+    std::vector<std::string> items;
+    for (const auto& item : menu[0].children)
+        items.push_back(item.name + (item.state.selected ? " *" : ""));
+    EXPECT_EQ(items, (std::vector<std::string>{"Hourly", "Daily *", "Weekly", "Monthly"}));
+    EXPECT_EQ(pickers[0]->value, "Daily");
+    ASSERT_EQ(pickers[0]->labelledBy.size(), 1u) << "the row's label in the form's label column";
 }

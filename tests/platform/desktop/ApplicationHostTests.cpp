@@ -18,6 +18,8 @@
 #include "ui/Text.h"
 #include "ui/WindowGroup.h"
 
+#include <QAccessible>
+#include <QAccessibleInterface>
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -183,7 +185,7 @@ TEST_F(ApplicationHostTest, MenusInsertAndReplaceGroupsWhereAskedWithVerbatimTit
 
     const auto menus = host->menus().menus();
     ASSERT_EQ(menus.size(), 4u);
-    EXPECT_EQ(menus[1]->title(), "File");
+    EXPECT_EQ(menus[1]->title(), "&File"); // Alt+F opens it
     EXPECT_EQ(mainWindow()->menuBar()->actions().size(), 4);
     QAction* burn = host->menus().action("Burn & Clear");
     ASSERT_NE(burn, nullptr);
@@ -435,4 +437,49 @@ TEST(ApplicationHostFocusTest, CommandsSeeTheFocusedValuesOfTheActiveWindow) {
     titles->send("");
     ASSERT_TRUE(settle(host, [&] { return lastItem() == "Rename nothing"; })) << lastItem();
     host.terminate();
+}
+
+TEST_F(ApplicationHostTest, TheKeyboardOpensTheMenusAndClosesTheSettingsAndWindowsAreFramesToScreenReaders) {
+    start(true);
+    const auto menus = host->menus().menus();
+    ASSERT_EQ(menus.size(), 4u);
+    QStringList titles;
+    for (auto* menu : menus)
+        titles.append(menu->title());
+    const QString name = QCoreApplication::applicationName();
+    EXPECT_EQ(titles.mid(1), (QStringList{"&File", "&Edit", "&Window"}));
+    // The application menu underlines a letter no other menu takes.
+    const auto mnemonic = QKeySequence::mnemonic(titles[0]);
+    EXPECT_FALSE(mnemonic.isEmpty()) << titles[0].toStdString();
+    for (const auto& other : titles.mid(1))
+        EXPECT_NE(mnemonic, QKeySequence::mnemonic(other));
+    EXPECT_EQ(QString(titles[0]).remove(QLatin1Char('&')), name);
+
+    mainWindow()->activateWindow();
+    ASSERT_TRUE(settle(*host, [&] { return mainWindow()->isActiveWindow(); }));
+    QTest::keyClick(mainWindow(), Qt::Key_F10);
+    ASSERT_TRUE(settle(*host, [&] { return QApplication::activePopupWidget() == menus[0]; }))
+        << "F10 opens the application menu, where About and Check for Updates… are";
+    menus[0]->close();
+    ASSERT_TRUE(settle(*host, [&] { return QApplication::activePopupWidget() == nullptr; }));
+
+    auto* main = QAccessible::queryAccessibleInterface(mainWindow());
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(main->role(), QAccessible::Window);
+    EXPECT_EQ(main->text(QAccessible::Name), mainWindow()->windowTitle());
+
+    for (const auto key : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+        auto* settings = host->openSettings();
+        ASSERT_TRUE(settle(*host, [&] { return settings->isActiveWindow(); }));
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(settings)->role(), QAccessible::Window);
+        QTest::keySequence(&settings->hostingWindow(), key);
+        ASSERT_TRUE(settle(*host, [&] { return host->settingsWindow() == nullptr; })) << key.toString().toStdString();
+    }
+    QTest::keySequence(mainWindow(), QKeySequence(Qt::CTRL | Qt::Key_W));
+    QTest::keyClick(&mainWindow()->hostingWindow(), Qt::Key_Escape);
+    for (int i = 0; i < 10; ++i) {
+        QCoreApplication::processEvents();
+        host->updateNow();
+    }
+    EXPECT_EQ(host->windows().size(), 1u) << "the main window stays";
 }

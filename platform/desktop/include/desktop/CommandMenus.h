@@ -19,7 +19,8 @@ namespace desktop {
 
 // The menus of the program made from command groups: an application menu (app info, app
 // settings, app termination), File (new item), Edit (undo/redo, pasteboard) and Window
-// (window size, window arrangement), the placements of a menu set apart by separators. A
+// (window size, window arrangement), the placements of a menu set apart by separators; each
+// menu opens with Alt and the letter its title underlines. A
 // group placed before or after a placement joins its standard items; replacing groups stand
 // in their place. Titles are shown verbatim (an '&' is no mnemonic), shortcuts map Command to
 // Ctrl and work from every window the actions are attached to, and a disabled item does

@@ -48,6 +48,7 @@ class TextView : public QWidget, public ui::HostedFocusReceiver, public ui::Host
     Q_OBJECT
     // What assistive technology and other readers of widget properties take as its text.
     Q_PROPERTY(QString plainText READ plainText)
+    Q_PROPERTY(QString placeholderText READ placeholderText)
 
 public:
     enum class FocusRingType { defaultType = 0, none = 1, exterior = 2 };
@@ -97,6 +98,8 @@ public:
 
     // The text as a Qt string: the editor's once it is there.
     QString plainText() const;
+    // What the placeholder says, without its looks.
+    QString placeholderText() const;
 
     // Hides QWidget::window(): the window as a responder chain, when the view is in one.
     std::optional<Window> window();

@@ -45,6 +45,9 @@ struct ChildSpec {
     View view;
     ChildKey key;
     std::optional<EnvironmentValues> environment; // the parent's when empty
+    // A child made for this spec starts hidden (a lazy row built out of sight): it is not
+    // shown, and its views do not appear, until it is shown.
+    bool startsHidden = false;
 };
 
 namespace detail {

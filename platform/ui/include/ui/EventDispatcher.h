@@ -35,8 +35,8 @@ struct ScrollEvent {
 // Routes a window's input to the views of its graph: pointer events to the gestures under the
 // pointer (the innermost view's first), presses on scroll indicators to the indicator, scrolls
 // to the innermost scroll view under the pointer that can still move that way, hover to
-// onHover, keys to the views around the keyboard focus, then Tab to the focus order, then
-// keyboard shortcuts, then the page keys (Page Up/Down, Home/End move the scroll view around
+// onHover, keys to the views around the keyboard focus, then Tab to the focus order, the Menu
+// key to the context menu around the focus, then keyboard shortcuts, then the page keys (Page Up/Down, Home/End move the scroll view around
 // the focus, else the one under the pointer, else the first), and modifier-key changes to
 // their observers. Any number of dispatchers over one graph share its event state. Call between
 // updates on the main thread; the writes that callbacks make take effect at the next update.
@@ -69,6 +69,9 @@ public:
     void focus(Element* element);
     // Tab and Shift-Tab: the next or previous focus target in tree order, wrapping around.
     bool moveFocus(bool forward);
+    // The Menu key and Shift-F10: the context menu of the views around the focus, as a
+    // secondary click there would open it; false when they have none.
+    bool openContextMenu();
 
 private:
     Graph& graph_;

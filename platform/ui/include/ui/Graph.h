@@ -59,6 +59,10 @@ public:
     // The clock frames come from. Until a host sets its own, a manual clock nobody steps.
     void setClock(std::shared_ptr<Clock> clock);
     Clock& clock() const { return *clock_; }
+    // Whether lazy stacks build their rows out of sight too (kept hidden), so that assistive
+    // technology reads every row; set while it listens.
+    void setBuildsOutOfSight(bool builds);
+    bool buildsOutOfSight() const { return buildsOutOfSight_; }
     // The native widgets representables host in this tree; kept in step at every update.
     HostedWidgets& hostedWidgets() { return *hostedWidgets_; }
     // The size the root's content asks for under `proposal` (a window's limits and ideal size).
@@ -162,6 +166,7 @@ private:
     std::optional<Transaction> layoutCause_;
     const Element* placer_ = nullptr;
     bool laying_ = false;
+    bool buildsOutOfSight_ = false;
     bool needsLayout_ = true;
     bool evaluatedSinceLayout_ = false;
     bool updating_ = false;

@@ -13,7 +13,7 @@ struct KeyEquivalent {
     char32_t character = 0;
 
     static const KeyEquivalent return_, escape, tab, delete_, deleteForward, space, upArrow, downArrow,
-        leftArrow, rightArrow, home, end, pageUp, pageDown, clear;
+        leftArrow, rightArrow, home, end, pageUp, pageDown, clear, menu, f10;
 
     constexpr KeyEquivalent() = default;
     constexpr KeyEquivalent(char32_t c)
@@ -36,6 +36,8 @@ inline constexpr KeyEquivalent KeyEquivalent::end{U'\xF72B'};
 inline constexpr KeyEquivalent KeyEquivalent::pageUp{U'\xF72C'};
 inline constexpr KeyEquivalent KeyEquivalent::pageDown{U'\xF72D'};
 inline constexpr KeyEquivalent KeyEquivalent::clear{U'\xF739'};
+inline constexpr KeyEquivalent KeyEquivalent::menu{U'\xF735'}; // the context menu key
+inline constexpr KeyEquivalent KeyEquivalent::f10{U'\xF70D'};
 
 // One key event as the views below the keyboard focus see it.
 struct KeyPress {

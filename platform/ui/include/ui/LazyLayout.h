@@ -36,6 +36,8 @@ public:
 
     // Where the item with `id` is or would be, in root coordinates, built or not.
     std::optional<graphics::CGRect> estimatedFrame(Element& element, const foundation::AnyHashable& id) const;
+    // The same for one of its items' elements (hidden out of sight, or never placed).
+    std::optional<graphics::CGRect> estimatedFrame(Element& element, const Element& child) const;
 
 protected:
     virtual std::vector<Track> tracks(CGFloat crossLength) const = 0;

@@ -2,14 +2,19 @@
 
 #include "ElementInterface.h"
 #include "WindowInterface.h"
+#include "events/EventNodes.h"
+#include "events/UserScrolling.h"
 
 #include "ui/Element.h"
 #include "ui/EventDispatcher.h"
+#include "ui/HitTesting.h"
 #include "ui/HostingWindow.h"
+#include "ui/Transaction.h"
 
 #include <QAccessibleEvent>
 #include <QWidget>
 
+#include <functional>
 #include <vector>
 
 namespace ui::detail {
@@ -31,11 +36,24 @@ const AccessibilityObject* focusedObject(const AccessibilityObject& object) {
 QAccessible::State changedStates(const AccessibilityState& before, const AccessibilityState& now) {
     QAccessible::State changed;
     changed.focused = before.focused != now.focused;
+    changed.focusable = before.focusable != now.focusable;
     changed.checked = before.checked != now.checked;
     changed.disabled = before.disabled != now.disabled;
     changed.selected = before.selected != now.selected;
     changed.invisible = before.invisible != now.invisible;
+    changed.offscreen = before.offscreen != now.offscreen;
     return changed;
+}
+
+bool isWithin(const Element* element, const Element* ancestor) {
+    for (; element; element = element->parent())
+        if (element == ancestor) return true;
+    return false;
+}
+
+void visit(const AccessibilityObject& object, const std::function<bool(const AccessibilityObject&)>& enter) {
+    for (const auto& child : object.children)
+        if (enter(child)) visit(child, enter);
 }
 
 } // namespace
@@ -50,17 +68,16 @@ void installAccessibilityFactory() {
 
 AccessibilityBridge::AccessibilityBridge(HostingWindow& window)
     : window_(window) {
+    // Every row is read, not only those in sight: built now, before the first tree.
+    window_.graph().setBuildsOutOfSight(isAccessibilityActive());
+    if (window_.graph().needsUpdate()) window_.updateNow();
     // What stands when assistive technology first asks is not news.
-    tree();
-    announced_ = announcedState();
-    announcedAt_ = window_.graph().causedLayoutCount();
-    primed_ = true;
-    const auto* focused = focusedObject(tree_);
-    announcedFocus_ = focused ? focused->element : nullptr;
+    announce();
 }
 
 AccessibilityBridge::~AccessibilityBridge() {
-    for (const auto& [element, id] : interfaces_)
+    window_.graph().setBuildsOutOfSight(false);
+    for (const auto& [key, id] : interfaces_)
         QAccessible::deleteAccessibleInterface(id);
 }
 
@@ -72,34 +89,52 @@ const AccessibilityObject& AccessibilityBridge::tree() {
     builtAt_ = graph.layoutGeneration();
     objects_.clear();
     parents_.clear();
+    for (auto& child : tree_.children)
+        name(child);
     for (const auto& child : tree_.children)
         index(child, tree_);
-    // Hosted widgets are named as the views around them say; told once the tree is whole, as
-    // renaming is announced at once.
-    for (const auto& [element, object] : objects_) {
-        if (object->widget && object->widget->accessibleName().toStdString() != object->name)
-            object->widget->setAccessibleName(QString::fromStdString(object->name));
-    }
+    std::erase_if(fieldNames_, [&](const auto& entry) { return !objects_.count(entry.first); });
     return tree_;
 }
 
+// Names that the tree alone cannot give: a text field's while it is edited, a list's.
+void AccessibilityBridge::name(AccessibilityObject& object) {
+    if (object.widget && object.name.empty()) {
+        // Its text from before the editing began, so the name does not change with each key.
+        const auto key = object.key();
+        if (!object.state.focused || !fieldNames_.count(key)) fieldNames_[key] = object.value;
+        object.name = fieldNames_[key];
+        if (object.name.empty()) object.name = object.placeholder;
+    }
+    if (object.role == AccessibilityRole::list && object.name.empty())
+        object.name = window_.window()->windowTitle().toStdString();
+    for (auto& child : object.children)
+        name(child);
+}
+
 void AccessibilityBridge::index(const AccessibilityObject& object, const AccessibilityObject& parent) {
-    objects_[object.element] = &object;
-    parents_[object.element] = &parent;
+    objects_[object.key()] = &object;
+    parents_[object.key()] = &parent;
     for (const auto& child : object.children)
         index(child, object);
 }
 
-const AccessibilityObject* AccessibilityBridge::find(const Element* element) {
+const AccessibilityObject* AccessibilityBridge::find(const Key& key) {
     tree();
-    auto it = objects_.find(element);
-    return it == objects_.end() ? nullptr : it->second;
+    if (auto it = objects_.find(key); it != objects_.end()) return it->second;
+    if (telling_) {
+        if (auto it = departedObjects_.find(key); it != departedObjects_.end()) return it->second;
+    }
+    return nullptr;
 }
 
-const AccessibilityObject* AccessibilityBridge::parentOf(const Element* element) {
+const AccessibilityObject* AccessibilityBridge::parentOf(const Key& key) {
     tree();
-    auto it = parents_.find(element);
-    return it == parents_.end() ? nullptr : it->second;
+    if (auto it = parents_.find(key); it != parents_.end()) return it->second;
+    if (telling_) {
+        if (auto it = departedParents_.find(key); it != departedParents_.end()) return it->second;
+    }
+    return nullptr;
 }
 
 QAccessibleInterface* AccessibilityBridge::windowInterface() const {
@@ -107,28 +142,92 @@ QAccessibleInterface* AccessibilityBridge::windowInterface() const {
 }
 
 QAccessibleInterface* AccessibilityBridge::interfaceFor(const AccessibilityObject& object) {
-    if (object.widget) return QAccessible::queryAccessibleInterface(object.widget);
-    if (auto it = interfaces_.find(object.element); it != interfaces_.end()) {
+    if (auto it = interfaces_.find(object.key()); it != interfaces_.end()) {
         if (auto* existing = QAccessible::accessibleInterface(it->second)) return existing;
     }
-    auto* made = new ElementInterface(*this, *object.element);
-    interfaces_[object.element] = QAccessible::registerAccessibleInterface(made);
+    auto* made = new ElementInterface(*this, object.key());
+    interfaces_[object.key()] = QAccessible::registerAccessibleInterface(made);
     return made;
 }
 
-void AccessibilityBridge::press(const Element* element) {
-    const auto* object = find(element);
-    if (!object || object->state.disabled || object->frame.isEmpty()) return;
+namespace {
+
+// Whether a click at the object's centre lands on a view of its.
+bool reached(Graph& graph, const AccessibilityObject& object) {
+    if (object.frame.isEmpty() || object.state.offscreen) return false;
+    for (const auto& entry : hitTest(graph, {object.frame.midX(), object.frame.midY()}))
+        if (isWithin(entry.element, object.element)) return true;
+    return false;
+}
+
+bool insideScrollView(const Element* element) {
+    for (const Element* e = element; e; e = e->parent())
+        if (userScrollable(*e)) return true;
+    return false;
+}
+
+} // namespace
+
+bool AccessibilityBridge::canAct(const Key& key) {
+    const auto* object = find(key);
+    if (!object || object->state.disabled) return false;
+    if (object->activate) return true;
+    // What a click would not reach now, scrolling may bring into sight.
+    return reached(window_.graph(), *object) || insideScrollView(object->element);
+}
+
+void AccessibilityBridge::bringIntoSight(const Key& key) {
+    // Rows never measured are placed by estimate, so each scroll may move them: a few rounds.
+    for (int round = 0; round < 4; ++round) {
+        const auto* object = find(key);
+        if (!object || object->activate) return;
+        bool moved = false;
+        withTransaction(Transaction(), [&] { moved = scrollIntoView(const_cast<Element&>(*object->element)); });
+        if (!moved) return;
+        window_.updateNow();
+    }
+}
+
+bool AccessibilityBridge::press(const Key& key) {
+    if (!canAct(key)) return false;
+    if (const auto* object = find(key); object && object->activate) {
+        withTransaction(Transaction(), object->activate);
+        return true;
+    }
+    bringIntoSight(key);
+    const auto* object = find(key);
+    if (!object || !reached(window_.graph(), *object)) return false;
     PointerEvent click;
     click.location = {object->frame.midX(), object->frame.midY()};
     click.clickCount = 1;
     EventDispatcher events(window_.graph());
     events.pointerDown(click);
     events.pointerUp(click);
+    return true;
 }
 
-void AccessibilityBridge::dropInterface(const Element* element) {
-    auto it = interfaces_.find(element);
+bool AccessibilityBridge::focus(const Key& key) {
+    const auto* object = find(key);
+    if (!object || !object->state.focusable) return false;
+    bringIntoSight(key);
+    object = find(key);
+    if (!object) return false;
+    // The target the object speaks for: inside its element, or among its modifiers.
+    auto* element = const_cast<Element*>(object->element);
+    Element* target = firstFocusTarget(*element);
+    for (Element* e = element; !target && e; e = e->parent()) {
+        if (isFocusTarget(*e)) target = e;
+        if (e == object->top) break;
+    }
+    if (!target) return false;
+    EventDispatcher events(window_.graph());
+    withTransaction(Transaction(), [&] { events.focus(target); });
+    window_.updateNow();
+    return events.focusedElement() == target;
+}
+
+void AccessibilityBridge::dropInterface(const Key& key) {
+    auto it = interfaces_.find(key);
     if (it == interfaces_.end()) return;
     QAccessible::deleteAccessibleInterface(it->second);
     interfaces_.erase(it);
@@ -137,79 +236,107 @@ void AccessibilityBridge::dropInterface(const Element* element) {
 void AccessibilityBridge::graphDidUpdate() {
     if (!isAccessibilityActive()) {
         // Nobody listens: interfaces of objects that went are let go, nothing is built.
-        std::vector<const Element*> gone;
-        for (const auto& [element, id] : interfaces_) {
+        window_.graph().setBuildsOutOfSight(false);
+        std::vector<Key> gone;
+        for (const auto& [key, id] : interfaces_) {
             auto* iface = QAccessible::accessibleInterface(id);
-            if (!iface || !iface->isValid()) gone.push_back(element);
+            if (!iface || !iface->isValid()) gone.push_back(key);
         }
-        for (const auto* element : gone)
-            dropInterface(element);
+        for (const auto& key : gone)
+            dropInterface(key);
         announcedAt_ = window_.graph().causedLayoutCount();
         announced_.clear();
+        departed_ = {};
+        departedObjects_.clear();
+        departedParents_.clear();
         primed_ = false;
         built_ = false;
         return;
     }
+    window_.graph().setBuildsOutOfSight(true);
     // Frames of an animation change no name, value or state, and bring nothing new.
     if (window_.graph().causedLayoutCount() == announcedAt_) return;
-    announcedAt_ = window_.graph().causedLayoutCount();
     announce();
 }
 
-std::unordered_map<const Element*, AccessibilityBridge::Announced> AccessibilityBridge::announcedState() {
-    std::unordered_map<const Element*, Announced> result;
-    for (const auto& [element, object] : objects_)
-        result[element] = {object->name, object->value, object->state};
+std::unordered_map<AccessibilityKey, AccessibilityBridge::Announced, AccessibilityKeyHash>
+AccessibilityBridge::announcedState() {
+    std::unordered_map<Key, Announced, AccessibilityKeyHash> result;
+    for (const auto& [key, object] : objects_)
+        result[key] = {object->name, object->value, object->state};
     return result;
 }
 
 void AccessibilityBridge::announce() {
+    announcedAt_ = window_.graph().causedLayoutCount();
     tree();
-    auto now = announcedState();
-    std::vector<const Element*> gone;
-    for (const auto& [element, id] : interfaces_)
-        if (!now.count(element)) gone.push_back(element);
-    for (const auto* element : gone) {
-        if (auto* iface = QAccessible::accessibleInterface(interfaces_[element])) {
-            QAccessibleEvent event(iface, QAccessible::ObjectDestroyed);
+    if (primed_) {
+        // What went is told while it can still be asked about (its parent, its place): only
+        // the outermost object of each removed subtree, as its parent loses it.
+        telling_ = true;
+        std::vector<Key> removed;
+        visit(departed_, [&](const AccessibilityObject& object) {
+            if (objects_.count(object.key())) return true;
+            removed.push_back(object.key());
+            return false;
+        });
+        for (const auto& key : removed) {
+            QAccessibleEvent event(interfaceFor(*departedObjects_.at(key)), QAccessible::ObjectDestroyed);
             announceEvent(event);
         }
-        dropInterface(element);
-    }
-    if (primed_) {
-        for (const auto& [element, state] : now) {
-            const auto& object = *objects_[element];
-            auto before = announced_.find(element);
-            if (before == announced_.end()) {
-                QAccessibleEvent event(interfaceFor(object), QAccessible::ObjectCreated);
-                announceEvent(event);
-                continue;
-            }
-            if (object.widget) continue; // it speaks for itself
-            if (before->second.name != state.name) {
-                QAccessibleEvent event(interfaceFor(object), QAccessible::NameChanged);
-                announceEvent(event);
-            }
-            if (before->second.value != state.value) {
-                QAccessibleValueChangeEvent event(interfaceFor(object), QString::fromStdString(state.value));
+        telling_ = false;
+        // What came is told once for each added subtree, its parent telling where it lies.
+        visit(tree_, [&](const AccessibilityObject& object) {
+            if (departedObjects_.count(object.key())) return true;
+            QAccessibleEvent event(interfaceFor(object), QAccessible::ObjectCreated);
+            announceEvent(event);
+            return false;
+        });
+        for (const auto& [key, object] : objects_) {
+            auto before = announced_.find(key);
+            if (before == announced_.end()) continue;
+            if (before->second.name != object->name) {
+                QAccessibleEvent event(interfaceFor(*object), QAccessible::NameChanged);
                 announceEvent(event);
             }
-            if (before->second.state != state.state) {
-                QAccessibleStateChangeEvent event(interfaceFor(object),
-                                                  changedStates(before->second.state, state.state));
+            if (before->second.value != object->value) {
+                QAccessibleValueChangeEvent event(interfaceFor(*object), QString::fromStdString(object->value));
+                announceEvent(event);
+            }
+            if (before->second.state != object->state) {
+                QAccessibleStateChangeEvent event(interfaceFor(*object), changedStates(before->second.state, object->state));
                 announceEvent(event);
             }
         }
     }
-    announced_ = std::move(now);
+    std::vector<Key> gone;
+    for (const auto& [key, id] : interfaces_)
+        if (!objects_.count(key)) gone.push_back(key);
+    for (const auto& key : gone)
+        dropInterface(key);
+    announced_ = announcedState();
+    // Kept as told, for the removals the next change brings.
+    departed_ = tree_;
+    departedObjects_.clear();
+    departedParents_.clear();
+    for (const auto& child : departed_.children) {
+        std::function<void(const AccessibilityObject&, const AccessibilityObject&)> keep =
+            [&](const AccessibilityObject& object, const AccessibilityObject& parent) {
+                departedObjects_[object.key()] = &object;
+                departedParents_[object.key()] = &parent;
+                for (const auto& inner : object.children)
+                    keep(inner, object);
+            };
+        keep(child, departed_);
+    }
+    const bool told = primed_;
     primed_ = true;
 
     const auto* focused = focusedObject(tree_);
-    const Element* focusedElement = focused ? focused->element : nullptr;
-    if (focusedElement == announcedFocus_) return;
-    announcedFocus_ = focusedElement;
-    // A widget that took Qt's focus has told of it itself.
-    if (!focused || (focused->widget && focused->widget->hasFocus())) return;
+    const Key focusedKey = focused ? focused->key() : Key{};
+    if (focusedKey == announcedFocus_) return;
+    announcedFocus_ = focusedKey;
+    if (!focused || !told) return;
     QAccessibleEvent event(interfaceFor(*focused), QAccessible::Focus);
     announceEvent(event);
 }

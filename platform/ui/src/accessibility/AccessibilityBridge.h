@@ -23,9 +23,12 @@ class ElementInterface;
 // Keeps the window's accessibility tree (built again once the graph has moved on), the
 // interfaces handed out for its objects, and announces changes after the updates that caused
 // them. Made when assistive technology first asks for the window; until then, and while none
-// is active, nothing is built or sent.
+// is active, nothing is built or sent. While it listens, lists build their rows out of sight
+// too, so that every row can be read.
 class AccessibilityBridge {
 public:
+    using Key = AccessibilityKey;
+
     explicit AccessibilityBridge(HostingWindow& window);
     ~AccessibilityBridge();
     AccessibilityBridge(const AccessibilityBridge&) = delete;
@@ -33,16 +36,23 @@ public:
 
     HostingWindow& window() const { return window_; }
     const AccessibilityObject& tree();
-    // The object standing for `element` in the tree as it stands, and the one holding it (the
-    // root for the window's own children).
-    const AccessibilityObject* find(const Element* element);
-    const AccessibilityObject* parentOf(const Element* element);
-    // The interface of an object: a hosted widget's own, else one of ours, kept while the
-    // object stands.
+    // The object standing for `key` in the tree as it stands (or, while its removal is being
+    // told, as it stood), and the one holding it (the root for the window's own children).
+    const AccessibilityObject* find(const Key& key);
+    const AccessibilityObject* parentOf(const Key& key);
+    // Whether removals are being told, and gone objects still answer.
+    bool isTelling() const { return telling_; }
+    // Our interface of an object, kept while the object stands.
     QAccessibleInterface* interfaceFor(const AccessibilityObject& object);
     QAccessibleInterface* windowInterface() const;
-    // The object's action, through the same path as a click at its centre.
-    void press(const Element* element);
+    // Whether the object's action can be done now: it is enabled and a click at its centre
+    // reaches it, at once or once the scroll views around it have brought it into sight.
+    bool canAct(const Key& key);
+    // The object's action: its own, or a click at its centre after bringing it wholly into
+    // sight; false when that could not be done.
+    bool press(const Key& key);
+    // Moves the keyboard focus to the object (brought into sight first), as Tab would.
+    bool focus(const Key& key);
 
     // After each update of the graph.
     void graphDidUpdate();
@@ -53,21 +63,32 @@ private:
         std::string value;
         AccessibilityState state;
     };
+    using Index = std::unordered_map<Key, const AccessibilityObject*, AccessibilityKeyHash>;
     void index(const AccessibilityObject& object, const AccessibilityObject& parent);
-    std::unordered_map<const Element*, Announced> announcedState();
+    void name(AccessibilityObject& object);
+    std::unordered_map<Key, Announced, AccessibilityKeyHash> announcedState();
     void announce();
-    void dropInterface(const Element* element);
+    void dropInterface(const Key& key);
+    // Brings the element wholly into sight, updating the window as the scroll views move.
+    void bringIntoSight(const Key& key);
 
     HostingWindow& window_;
     AccessibilityObject tree_;
     std::uint64_t builtAt_ = 0;
     bool built_ = false;
     std::uint64_t announcedAt_ = 0;
-    std::unordered_map<const Element*, const AccessibilityObject*> objects_;
-    std::unordered_map<const Element*, const AccessibilityObject*> parents_;
-    std::unordered_map<const Element*, QAccessible::Id> interfaces_;
-    std::unordered_map<const Element*, Announced> announced_;
-    const Element* announcedFocus_ = nullptr;
+    Index objects_;
+    Index parents_;
+    // The tree as it stood before the last build, while the removals it shows are told.
+    AccessibilityObject departed_;
+    Index departedObjects_;
+    Index departedParents_;
+    bool telling_ = false;
+    std::unordered_map<Key, QAccessible::Id, AccessibilityKeyHash> interfaces_;
+    std::unordered_map<Key, Announced, AccessibilityKeyHash> announced_;
+    // What each text field is called while it is being edited: its text from before.
+    std::unordered_map<Key, std::string, AccessibilityKeyHash> fieldNames_;
+    Key announcedFocus_;
     bool primed_ = false; // announced_ holds what was last told
 };
 

@@ -48,6 +48,10 @@ QAccessible::Role qtRole(AccessibilityRole role) {
         return QAccessible::Graphic;
     case AccessibilityRole::link:
         return QAccessible::Link;
+    case AccessibilityRole::menu:
+        return QAccessible::PopupMenu;
+    case AccessibilityRole::menuItem:
+        return QAccessible::MenuItem;
     }
     return QAccessible::NoRole;
 }
@@ -61,6 +65,8 @@ QAccessible::State qtState(const AccessibilityState& state) {
     result.disabled = state.disabled;
     result.selected = state.selected;
     result.invisible = state.invisible;
+    result.offscreen = state.offscreen;
+    result.editable = state.editable;
     return result;
 }
 
@@ -95,14 +101,15 @@ QAccessibleInterface* childInterfaceAt(AccessibilityBridge& bridge, const Access
     return nullptr;
 }
 
-ElementInterface::ElementInterface(AccessibilityBridge& bridge, const Element& element)
+ElementInterface::ElementInterface(AccessibilityBridge& bridge, AccessibilityKey key)
     : bridge_(bridge)
-    , element_(&element)
-    , ref_(element.reference()) {}
+    , key_(key)
+    , ref_(key.element->reference()) {}
 
 const AccessibilityObject* ElementInterface::current() const {
-    if (ref_.expired()) return nullptr;
-    return bridge_.find(element_);
+    // A gone element is still found while its removal is told.
+    if (ref_.expired() && !bridge_.isTelling()) return nullptr;
+    return bridge_.find(key_);
 }
 
 bool ElementInterface::isValid() const {
@@ -120,7 +127,7 @@ QAccessibleInterface* ElementInterface::childAt(int x, int y) const {
 
 QAccessibleInterface* ElementInterface::parent() const {
     if (!current()) return nullptr;
-    const auto* holder = bridge_.parentOf(element_);
+    const auto* holder = bridge_.parentOf(key_);
     if (!holder || holder->role == AccessibilityRole::window) return bridge_.windowInterface();
     return bridge_.interfaceFor(*holder);
 }
@@ -177,33 +184,67 @@ QAccessible::State ElementInterface::state() const {
     return qtState(object->state);
 }
 
+QList<QPair<QAccessibleInterface*, QAccessible::Relation>>
+ElementInterface::relations(QAccessible::Relation match) const {
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> result;
+    const auto* object = current();
+    if (!object) return result;
+    auto add = [&](const std::vector<AccessibilityKey>& keys, QAccessible::Relation relation) {
+        if (!(match & relation)) return;
+        for (const auto& key : keys)
+            if (const auto* other = bridge_.find(key)) result.append({bridge_.interfaceFor(*other), relation});
+    };
+    // Qt's pair names what the other object is to this one: its label, or what it labels.
+    add(object->labelledBy, QAccessible::Label);
+    add(object->labelFor, QAccessible::Labelled);
+    return result;
+}
+
 void* ElementInterface::interface_cast(QAccessible::InterfaceType type) {
     if (type == QAccessible::ActionInterface) return static_cast<QAccessibleActionInterface*>(this);
+    const auto* object = current();
+    if (object && object->widget && type == QAccessible::TextInterface)
+        return static_cast<QAccessibleTextInterface*>(this);
+    if (object && object->widget && type == QAccessible::EditableTextInterface)
+        return static_cast<QAccessibleEditableTextInterface*>(this);
     return nullptr;
 }
 
 QStringList ElementInterface::actionNames() const {
     const auto* object = current();
     if (!object || object->state.disabled) return {};
-    switch (object->role) {
-    case AccessibilityRole::checkBox:
-    case AccessibilityRole::radioButton:
-        return {toggleAction(), pressAction()};
-    case AccessibilityRole::button:
-    case AccessibilityRole::link:
-    case AccessibilityRole::tab:
-        return {pressAction()};
-    case AccessibilityRole::menuButton:
-    case AccessibilityRole::comboBox:
-        return {showMenuAction(), pressAction()};
-    default:
-        return {};
+    QStringList names;
+    // What cannot be done now is not offered, so that asking for it fails.
+    if (bridge_.canAct(key_)) {
+        switch (object->role) {
+        case AccessibilityRole::checkBox:
+        case AccessibilityRole::radioButton:
+            names = {toggleAction(), pressAction()};
+            break;
+        case AccessibilityRole::button:
+        case AccessibilityRole::link:
+        case AccessibilityRole::tab:
+        case AccessibilityRole::menuItem:
+            names = {pressAction()};
+            break;
+        case AccessibilityRole::menuButton:
+        case AccessibilityRole::comboBox:
+            names = {showMenuAction(), pressAction()};
+            break;
+        default:
+            break;
+        }
     }
+    if (object->state.focusable) names.append(setFocusAction());
+    return names;
 }
 
 void ElementInterface::doAction(const QString& actionName) {
     if (!actionNames().contains(actionName)) return;
-    bridge_.press(element_);
+    if (actionName == setFocusAction())
+        bridge_.focus(key_);
+    else
+        bridge_.press(key_);
 }
 
 } // namespace ui::detail

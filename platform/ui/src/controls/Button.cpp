@@ -28,6 +28,9 @@ public:
                         .gesture(PressGesture([action] { if (action) action(); },
                                               [pressed](bool down) { pressed.set(down); }))
                         .accessibilityAddTraits(AccessibilityTraits::isButton);
+        body = keyboardControl(std::move(body), {KeyboardControl::Kind::button, [action] {
+                                                     if (action) action();
+                                                 }});
         return keyboardShortcutTarget(std::move(body), [action] {
             if (action) action();
         });

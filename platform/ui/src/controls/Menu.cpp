@@ -1,4 +1,5 @@
 #include "ui/ColorScheme.h"
+#include "ui/EventTargets.h"
 #include "ui/Menu.h"
 
 #include "ControlLook.h"
@@ -68,7 +69,8 @@ public:
             .contentShape(shape)
             .gesture(PressGesture(open, [pressed](bool down) { pressed.set(down); }))
             .opacity(enabled ? 1 : disabledOpacity)
-            .accessibilityAddTraits(AccessibilityTraits::isButton);
+            .accessibilityAddTraits(AccessibilityTraits::isButton)
+            .apply([open](View body) { return keyboardControl(std::move(body), {KeyboardControl::Kind::picker, {}, open}); });
     }
 
 private:

@@ -5,6 +5,7 @@
 #include "PressGesture.h"
 #include "ui/Circle.h"
 #include "ui/EnvironmentKeys.h"
+#include "ui/EventTargets.h"
 #include "ui/Image.h"
 #include "ui/Path.h"
 #include "ui/PopupPresenter.h"
@@ -84,7 +85,8 @@ View menuStyle(ViewContext& ctx, const PickerModel& model, const Options& option
         .background(ZStack({shape.fill(systemColor("controlColor")).shadow(Color::black.opacity(0.12), 0.5, 0, 0.5),
                             shape.strokeBorder(systemColor("separatorColor"), 1)}))
         .contentShape(shape)
-        .gesture(PressGesture(open));
+        .gesture(PressGesture(open))
+        .apply([open](View body) { return keyboardControl(std::move(body), {KeyboardControl::Kind::picker, {}, open}); });
 }
 
 View segmentedStyle(ViewContext& ctx, const PickerModel& model, const Options& options,

@@ -2,6 +2,7 @@
 
 #include "ui/Color.h"
 #include "ui/Divider.h"
+#include "ui/EventTargets.h"
 #include "ui/Font.h"
 #include "ui/HierarchicalShapeStyle.h"
 #include "ui/Image.h"
@@ -19,15 +20,16 @@ View tabItem(const Tab& tab, bool selected, std::function<void()> select) {
                         View(tab.title).font(Font::caption())})
                     .padding(EdgeSet::horizontal, 10)
                     .padding(EdgeSet::vertical, 5);
-    if (selected) {
-        item = item.foregroundStyle(Color::accentColor).background(RoundedRectangle(6).fill(Color::gray.opacity(0.18)));
-    } else {
-        item = item.foregroundStyle(HierarchicalShapeStyle::secondary);
-    }
-    return item.contentShape(Rectangle())
-        .onTapGesture(std::move(select))
-        .accessibilityAddTraits(selected ? AccessibilityTraits::isButton | AccessibilityTraits::isSelected
-                                         : AccessibilityTraits::isButton);
+    // The same views chosen or not, so that a tab keeps its identity (and the keyboard focus)
+    // as the choice moves.
+    item = item.foregroundStyle(selected ? AnyShapeStyle(Color::accentColor)
+                                         : AnyShapeStyle(HierarchicalShapeStyle::secondary))
+               .background(RoundedRectangle(6).fill(Color::gray.opacity(selected ? 0.18 : 0)));
+    View control = item.contentShape(Rectangle())
+                   .onTapGesture(select)
+                   .accessibilityAddTraits(selected ? AccessibilityTraits::isButton | AccessibilityTraits::isSelected
+                                                    : AccessibilityTraits::isButton);
+    return keyboardControl(std::move(control), {KeyboardControl::Kind::tab, std::move(select)});
 }
 
 } // namespace

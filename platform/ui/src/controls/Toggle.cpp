@@ -1,6 +1,7 @@
 #include "ui/Toggle.h"
 
 #include "ui/EnvironmentKeys.h"
+#include "ui/EventTargets.h"
 #include "ui/Label.h"
 #include "ui/ViewContext.h"
 
@@ -24,8 +25,10 @@ public:
         // A disabled toggle's style may still call for a change; the binding refuses it.
         Binding<bool> binding = model_.isOn;
         if (!enabled) binding = Binding<bool>([get = model_.isOn] { return get.get(); }, [](bool) {});
-        return style.makeBody({hidden ? View() : model_.label, binding.get(), binding})
-            .accessibilityAddTraits(AccessibilityTraits::isButton);
+        View body = style.makeBody({hidden ? View() : model_.label, binding.get(), binding})
+                        .accessibilityAddTraits(AccessibilityTraits::isButton);
+        return keyboardControl(std::move(body),
+                               {KeyboardControl::Kind::toggle, [binding] { binding.set(!binding.get()); }});
     }
 
 private:

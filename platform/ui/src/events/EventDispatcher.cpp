@@ -189,7 +189,14 @@ using detail::EventState;
 void collectTargets(Element& element, std::vector<Element*>& out) {
     if (!element.isVisible()) return;
     if (detail::isFocusTarget(element)) out.push_back(&element);
-    for (const auto& child : element.children())
+    // The title area above the content is read, and so reached, first.
+    const auto& children = element.children();
+    if (element.node().typeName() == "ToolbarArea") {
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+            collectTargets(**it, out);
+        return;
+    }
+    for (const auto& child : children)
         collectTargets(*child, out);
 }
 
@@ -316,7 +323,7 @@ bool EventDispatcher::pointerDown(const PointerEvent& event) {
     state.pendingFocus.reset();
     bool pressedEditor = false;
     for (const auto& entry : path) {
-        if (!detail::isFocusTarget(*entry.element)) continue;
+        if (!detail::isFocusTarget(*entry.element) || detail::keyboardControlAt(*entry.element)) continue;
         if (const auto slop = dragSlopAbove(path, entry.element)) {
             state.pendingFocus = detail::EventState::PendingFocus{entry.element->reference(), at, *slop};
             pressedEditor = true;
@@ -509,6 +516,7 @@ bool EventDispatcher::keyPress(const KeyPress& press) {
         for (Element* e = focusedElement(); e && !handled; e = e->parent()) {
             const auto* node = e->nodeAs<detail::KeyPressNode>();
             if (node && node->action() && node->action()(press) == KeyPress::Result::handled) handled = true;
+            if (!handled && detail::keyboardControlAt(*e)) handled = detail::controlKey(graph_, *e, press);
         }
     });
     if (handled) return true;
@@ -517,6 +525,9 @@ bool EventDispatcher::keyPress(const KeyPress& press) {
     const auto held = press.modifiers.intersection(shortcutModifiers);
     if (press.key == KeyEquivalent::tab && (held == EventModifiers::none || held == EventModifiers::shift))
         return moveFocus(held != EventModifiers::shift);
+    if ((press.key == KeyEquivalent::menu && held == EventModifiers::none) ||
+        (press.key == KeyEquivalent::f10 && held == EventModifiers::shift))
+        return openContextMenu();
 
     std::vector<Element*> targets;
     collectShortcutTargets(graph_.root(), targets);
@@ -535,7 +546,24 @@ bool EventDispatcher::keyPress(const KeyPress& press) {
         if (action) withTransaction(Transaction(), [&] { action(); });
         return true;
     }
+    if (detail::controlReturn(graph_, press)) return true;
     if (held == EventModifiers::none) return pageKey(graph_, press.key);
+    return false;
+}
+
+bool EventDispatcher::openContextMenu() {
+    Element* focused = focusedElement();
+    for (Element* e = focused; e; e = e->parent()) {
+        const auto* node = e->nodeAs<detail::SecondaryClickNode>();
+        if (!node || !enabled(*e)) continue;
+        if (!node->action()) return false;
+        // Below the focused view's leading edge, as a click there would open it.
+        const auto at = focused->frame();
+        const auto origin = e->frame().origin;
+        const graphics::CGPoint local{at.minX() - origin.x, at.maxY() - origin.y};
+        withTransaction(Transaction(), [&] { node->action()(local); });
+        return true;
+    }
     return false;
 }
 

@@ -4,6 +4,7 @@
 #include "events/UserScrolling.h"
 #include "ui/AlikeNode.h"
 #include "ui/Element.h"
+#include "ui/EventTargets.h"
 #include "ui/EventModifiers.h"
 #include "ui/Gesture.h"
 #include "ui/Graph.h"
@@ -142,6 +143,21 @@ private:
     std::function<void(bool)> setFocused_;
 };
 
+// A control that the keyboard reaches (ui::keyboardControl).
+class ControlFocusNode final : public TransparentWrapperNode {
+public:
+    ControlFocusNode(View content, KeyboardControl keys)
+        : TransparentWrapperNode(std::move(content))
+        , keys_(std::move(keys)) {}
+    std::string_view typeName() const override { return "KeyboardControl"; }
+    void update(Element& element) const override;
+    void visibilityChanged(Element& element, bool visible) const override;
+    const KeyboardControl& keys() const { return keys_; }
+
+private:
+    KeyboardControl keys_;
+};
+
 class PointerArena;
 
 // What a graph's events remember between events; kept by its root element.
@@ -172,8 +188,14 @@ Element* focusedElement(Graph& graph);
 // Moves the focus and writes the focus bindings that change; inside an update the writes wait
 // for its actions.
 void setFocus(Graph& graph, Element* target, bool deferWrites);
-// Where the focus may rest: a focusable view, or a focused() view with none inside.
+// Where the focus may rest: a focusable view, a control, or a focused() view with none inside.
 bool isFocusTarget(const Element& element);
+// A control reached only by the keyboard: a click works it without taking the focus.
+const ControlFocusNode* keyboardControlAt(const Element& element);
+// The keys a focused control takes itself (Space, the arrows, Alt+Down); whether it took this one.
+bool controlKey(Graph& graph, Element& control, const KeyPress& press);
+// Return on a focused button that no default button took.
+bool controlReturn(Graph& graph, const KeyPress& press);
 class HostedWidget;
 // The hosted widget of `element` when it takes text input (and so takes the focus itself).
 HostedWidget* hostedTextInput(const Element* element);

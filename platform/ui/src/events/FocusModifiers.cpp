@@ -62,6 +62,7 @@ HostedWidget* hostedTextInput(const Element* element) {
 bool isFocusTarget(const Element& element) {
     if (!element.environment().get<IsEnabledKey>()) return false;
     if (const auto* focusable = element.nodeAs<FocusableNode>()) return focusable->isEnabled();
+    if (element.nodeAs<ControlFocusNode>()) return true;
     if (hostedTextInput(&element)) return true;
     return element.nodeAs<FocusedNode>() && !hasTargetBelow(element);
 }

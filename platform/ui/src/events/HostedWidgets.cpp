@@ -12,6 +12,8 @@
 #include "ui/HostedPaintRevision.h"
 
 #include <QApplication>
+#include <QChildEvent>
+#include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QImage>
 #include <QKeyEvent>
@@ -104,10 +106,27 @@ public:
         : hosted_(hosted) {}
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override {
+    bool eventFilter(QObject* watched, QEvent* event) override {
         switch (event->type()) {
         case QEvent::ShortcutOverride:
             if (isEditingKey(static_cast<QKeyEvent&>(*event))) event->accept();
+            break;
+        case QEvent::ChildAdded:
+            // A child standing in for the widget (an editor made on demand) takes its keys.
+            if (auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child());
+                child && watched == hosted_.widget())
+                child->installEventFilter(this);
+            break;
+        case QEvent::KeyPress: {
+            // Shift+F10 asks for the context menu too, as the Menu key does.
+            const auto& key = static_cast<QKeyEvent&>(*event);
+            if (key.key() == Qt::Key_F10 && (key.modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier)
+                return openViewMenu();
+            break;
+        }
+        case QEvent::ContextMenu:
+            // From the keyboard, the views around the widget give the menu, not the widget.
+            if (static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard) return openViewMenu();
             break;
         case QEvent::FocusIn: {
             const auto reason = static_cast<QFocusEvent*>(event)->reason();
@@ -123,6 +142,11 @@ protected:
     }
 
 private:
+    bool openViewMenu() {
+        Element* element = hosted_.element();
+        return element && EventDispatcher(element->graph()).openContextMenu();
+    }
+
     HostedWidget& hosted_;
 };
 

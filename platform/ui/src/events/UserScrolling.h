@@ -47,5 +47,8 @@ inline const UserScrollable* userScrollable(const Element& element) {
 std::vector<Element*> userScrollables(Element& root);
 // Those whose frame holds `point` (root coordinates), innermost first.
 std::vector<Element*> userScrollablesAt(Element& root, graphics::CGPoint point);
+// Moves the scroll view around `element` the least that shows it whole (a row out of sight
+// where its stack would place it); whether it moved.
+bool scrollIntoView(Element& element);
 
 } // namespace ui::detail

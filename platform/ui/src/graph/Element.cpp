@@ -274,6 +274,7 @@ void Element::reconcile(std::vector<ChildSpec> specs) {
             if (!child) {
                 child = std::make_unique<Element>(graph_, this, wanted.key, node);
                 child->inserted_ = !fresh_ || (inserted_ && wraps(*node_));
+                child->hidden_ = wanted.startsHidden;
                 if (madeCount < fewChildren)
                     madeFew[madeCount] = child.get();
                 else

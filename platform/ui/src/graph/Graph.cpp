@@ -113,6 +113,13 @@ void Graph::forget(Element& element) {
     dirty_.erase(&element);
 }
 
+void Graph::setBuildsOutOfSight(bool builds) {
+    if (builds == buildsOutOfSight_) return;
+    buildsOutOfSight_ = builds;
+    dropKeptLayouts();
+    requestLayout();
+}
+
 void Graph::setNeedsLayout() {
     forgetDisplayList();
     needsLayout_ = true;

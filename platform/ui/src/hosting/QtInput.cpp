@@ -51,6 +51,10 @@ std::optional<KeyEquivalent> specialKey(int key) {
         return KeyEquivalent::pageDown;
     case Qt::Key_Clear:
         return KeyEquivalent::clear;
+    case Qt::Key_Menu:
+        return KeyEquivalent::menu;
+    case Qt::Key_F10:
+        return KeyEquivalent::f10;
     default:
         return std::nullopt;
     }

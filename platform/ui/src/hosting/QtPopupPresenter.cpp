@@ -80,8 +80,13 @@ void QtPopupPresenter::presentMenu(MenuModel model, const graphics::CGRect& anch
     menu->setAttribute(Qt::WA_DeleteOnClose);
     if (model.colorScheme == ColorScheme::dark) menu->setPalette(darkPalette(menu->palette()));
     fill(*menu, model.items, window_);
+    // Opened from the keyboard or not, the arrows start from the chosen entry.
+    QAction* chosen = nullptr;
+    for (QAction* action : menu->actions())
+        if (action->isChecked() && !chosen) chosen = action;
     const QPoint at(int(anchor.origin.x), int(anchor.origin.y + anchor.size.height));
     menu->popup(window_->mapToGlobal(at));
+    if (chosen) menu->setActiveAction(chosen);
 }
 
 void QtPopupPresenter::presentColorPanel(ColorPanelRequest request) {

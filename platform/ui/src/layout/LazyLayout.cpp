@@ -58,6 +58,9 @@ struct LazyState {
     // the same description, so building more rows leaves those already built as they are.
     std::unordered_map<ChildKey, View, KeyHash> described;
     bool reportedRepeats = false; // rows of one id are logged once
+    // Rows built out of sight before they ever showed (for assistive technology): made hidden,
+    // so that they take no focus and start nothing until they scroll into sight.
+    std::unordered_set<ChildKey, KeyHash> unseen;
 
     void remember(std::size_t index, CGFloat length) {
         auto [it, added] = lengths.try_emplace(items[index].key, length);
@@ -111,7 +114,7 @@ void reconcileBuilt(Element& element, LazyState& state) {
         const auto& item = state.items[index];
         auto [it, made] = state.described.try_emplace(item.key);
         if (made) it->second = item.view(state.content);
-        specs.push_back({it->second, item.key, {}});
+        specs.push_back({it->second, item.key, {}, state.unseen.count(item.key) > 0});
     }
     element.reconcile(std::move(specs));
 }
@@ -401,6 +404,14 @@ void LazyNode::placeChildren(Element& element, const ProposedViewSize&) const {
         }
         position += length + spacing_;
     }
+    // While assistive technology reads the tree, every row is built, those out of sight hidden.
+    if (element.graph().buildsOutOfSight()) {
+        for (const auto& item : state->items) {
+            if (!state->built.insert(item.key).second) continue;
+            added.push_back(item.key);
+            state->unseen.insert(item.key);
+        }
+    }
     if (!added.empty()) reconcileAdded(element, *state, added);
     auto children = childrenByKey(element);
     // Built rows out of sight stay built (and keep their state) but hidden.
@@ -421,6 +432,7 @@ void LazyNode::placeChildren(Element& element, const ProposedViewSize&) const {
         CGFloat length = 0;
         for (std::size_t i = begin; i < end; ++i) {
             auto* child = children[state->items[i].key];
+            state->unseen.erase(state->items[i].key);
             child->setHidden(false);
             const CGFloat track = lineTracks.empty() ? cross : lineTracks[i - begin].length;
             sizes[i - begin] = child->measure(proposalOf(std::nullopt, track, axis_));
@@ -441,6 +453,29 @@ void LazyNode::placeChildren(Element& element, const ProposedViewSize&) const {
         }
         position += length + spacing_;
     }
+}
+
+std::optional<graphics::CGRect> LazyNode::estimatedFrame(Element& element, const Element& child) const {
+    if (child.parent() != &element) return std::nullopt;
+    auto state = stateOf(element);
+    auto at = state->positions.find(child.key());
+    if (at == state->positions.end()) return std::nullopt;
+    const auto frame = element.layoutFrame();
+    const CGFloat cross = across(frame.size, axis_);
+    const auto lineTracks = tracks(cross);
+    const std::size_t n = std::max<std::size_t>(1, lineTracks.size());
+    const CGFloat estimate = state->estimate();
+    const bool horizontal = axis_ == Axis::horizontal;
+    CGFloat position = horizontal ? frame.minX() : frame.minY();
+    const CGFloat crossStart = horizontal ? frame.minY() : frame.minX();
+    const std::size_t line = at->second / n;
+    for (std::size_t begin = 0; begin < line * n; begin += n)
+        position += lineLength(*state, begin, std::min(state->items.size(), begin + n), estimate) + spacing_;
+    const std::size_t begin = line * n;
+    const CGFloat length = lineLength(*state, begin, std::min(state->items.size(), begin + n), estimate);
+    const auto& track = lineTracks.empty() ? Track{0, cross, Alignment::center} : lineTracks[at->second - begin];
+    return horizontal ? graphics::CGRect{{position, crossStart + track.offset}, {length, track.length}}
+                      : graphics::CGRect{{crossStart + track.offset, position}, {track.length, length}};
 }
 
 std::optional<graphics::CGRect> LazyNode::estimatedFrame(Element& element,

@@ -382,6 +382,11 @@ void ScrollViewProxy::scrollToErased(const foundation::AnyHashable& id,
 }
 
 namespace {
+
+// Moves the scroll view so that `frame` (placed content coordinates) shows at `anchor`, or
+// the least that shows it whole; whether it moved.
+bool scrollFrameIntoView(Element& scrollView, const graphics::CGRect& frame, std::optional<graphics::CGPoint> anchor);
+
 void scrollToID(const std::weak_ptr<detail::ElementRef>& reader, const foundation::AnyHashable& id,
               std::optional<graphics::CGPoint> anchor, int settles) {
     auto ref = reader.lock();
@@ -396,11 +401,20 @@ void scrollToID(const std::weak_ptr<detail::ElementRef>& reader, const foundatio
         frame = row->second;
         scrollView = enclosingScrollView(*row->first);
     }
-    if (!scrollView) return;
-    const auto viewport = scrollView->layoutFrame();
-    const auto offset = ScrollView::contentOffset(*scrollView);
+    if (!scrollView || !scrollFrameIntoView(*scrollView, frame, anchor)) return;
+    // Where rows never built lie is estimated from those that were, and each scroll measures
+    // more of them: line the target up again after the update until it stays put.
+    if (settles > 0) {
+        scrollView->graph().enqueueAction(
+            [reader, id, anchor, settles] { scrollToID(reader, id, anchor, settles - 1); });
+    }
+}
+
+bool scrollFrameIntoView(Element& scrollView, const graphics::CGRect& frame, std::optional<graphics::CGPoint> anchor) {
+    const auto viewport = scrollView.layoutFrame();
+    const auto offset = ScrollView::contentOffset(scrollView);
     // The target in content coordinates, from where the content was placed.
-    const auto placedAt = ScrollViewNode::state(*scrollView)->shown;
+    const auto placedAt = ScrollViewNode::state(scrollView)->shown;
     const CGFloat x = frame.minX() - viewport.minX() + placedAt.x;
     const CGFloat y = frame.minY() - viewport.minY() + placedAt.y;
     graphics::CGPoint next = offset;
@@ -417,16 +431,38 @@ void scrollToID(const std::weak_ptr<detail::ElementRef>& reader, const foundatio
         else if (y + frame.height() > offset.y + viewport.height())
             next.y = y + frame.height() - viewport.height();
     }
-    if (next == offset) return;
-    ScrollView::setContentOffset(*scrollView, next);
-    // Where rows never built lie is estimated from those that were, and each scroll measures
-    // more of them: line the target up again after the update until it stays put.
-    if (settles > 0) {
-        scrollView->graph().enqueueAction(
-            [reader, id, anchor, settles] { scrollToID(reader, id, anchor, settles - 1); });
-    }
+    if (next == offset) return false;
+    ScrollView::setContentOffset(scrollView, next);
+    return ScrollView::contentOffset(scrollView) != offset;
 }
 } // namespace
+
+namespace detail {
+
+bool scrollIntoView(Element& element) {
+    Element* scrollView = enclosingScrollView(element);
+    if (!scrollView) return false;
+    // A scroll on its way ends first where it is going, so what shows is what will show.
+    auto& shown = scrollView->animatedAttribute(offsetAttribute, offsetData(ScrollView::contentOffset(*scrollView)),
+                                                AnimatedEffect::paint);
+    if (const auto target = shown.target(); !(shown.value() == target)) {
+        shown.setTarget(shown.value(), Transaction());
+        shown.setTarget(target, Transaction());
+        scrollView->invalidate(Transaction());
+        return true;
+    }
+    // A row out of sight has no place yet but the one its stack would give it.
+    for (Element* e = &element; e && e != scrollView; e = e->parent()) {
+        if (!e->isHidden()) continue;
+        auto* lazy = e->parent();
+        const auto* node = lazy ? lazy->nodeAs<LazyNode>() : nullptr;
+        const auto frame = node ? node->estimatedFrame(*lazy, *e) : std::nullopt;
+        return frame && scrollFrameIntoView(*scrollView, *frame, std::nullopt);
+    }
+    return scrollFrameIntoView(*scrollView, element.layoutFrame(), std::nullopt);
+}
+
+} // namespace detail
 
 ScrollViewReader::ScrollViewReader(std::function<View(const ScrollViewProxy&)> content)
     : View(std::make_shared<ScrollViewReaderNode>(std::move(content))) {}

@@ -113,7 +113,9 @@ TEST(AccessibilityBridgeTest, ActionsGoThroughTheClickPath) {
     ui::HostingWindow window(ui::View(Controls{saves}));
     auto* save = named(window, "Save");
     ASSERT_TRUE(save->actionInterface());
-    EXPECT_EQ(save->actionInterface()->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+    EXPECT_EQ(save->actionInterface()->actionNames(),
+              (QStringList{QAccessibleActionInterface::pressAction(), QAccessibleActionInterface::setFocusAction()}))
+        << "a button is pressed, and the keyboard focus can rest on it";
     save->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(*saves, 1);
 
