@@ -468,7 +468,7 @@ TEST_F(ApplicationHostTest, TheKeyboardOpensTheMenusAndClosesTheSettingsAndWindo
     EXPECT_EQ(main->role(), QAccessible::Window);
     EXPECT_EQ(main->text(QAccessible::Name), mainWindow()->windowTitle());
 
-    for (const auto key : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+    for (const auto& key : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
         auto* settings = host->openSettings();
         ASSERT_TRUE(settle(*host, [&] { return settings->isActiveWindow(); }));
         EXPECT_EQ(QAccessible::queryAccessibleInterface(settings)->role(), QAccessible::Window);
