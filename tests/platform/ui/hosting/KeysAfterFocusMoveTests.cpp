@@ -12,8 +12,6 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
