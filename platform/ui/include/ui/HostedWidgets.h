@@ -20,6 +20,8 @@
 #include <optional>
 #include <vector>
 
+class QKeyEvent;
+
 namespace ui {
 
 class Element;
@@ -66,6 +68,10 @@ public:
     // A press on the painted form, in the widget's coordinates: handed to the widget once it
     // shows live with the focus, so the caret lands where the user clicked.
     void pressWhilePainted(QPointF point) { pendingPress_ = point; }
+    // A key (or its shortcut override) for the widget while the views' focus is on it but Qt's
+    // is not (it is painted, or was made only at this update): handed over as Qt would hand it
+    // with the focus there, after a press made on the painted form. Whether the widget took it.
+    bool takeKey(QKeyEvent& key);
 
     // The hosted widget behind a widget, if a representable hosts it.
     static HostedWidget* of(const QWidget& widget);

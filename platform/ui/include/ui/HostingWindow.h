@@ -10,6 +10,7 @@
 #include "ui/View.h"
 
 #include <QColor>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -107,6 +108,11 @@ private:
     QColor backgroundColor() const;
     // The one place input enters the layer; false when the layer did not take it.
     bool forwardEvent(QEvent& event, std::optional<graphics::CGPoint> location);
+    // Brings the graph up to date before the top-level window's keys and presses go anywhere.
+    void watchInput();
+    // Hands a key that came to the window to the hosted editor the views' focus is on, when Qt's
+    // focus has not followed yet; false when there is none or it left the key.
+    bool passKeyToHostedFocus(QKeyEvent& key);
 
     std::shared_ptr<DisplayClock> clock_;
     EnvironmentValues environment_;
@@ -122,6 +128,8 @@ private:
     // window since; the scheduled update still has that to do.
     bool preferencesUnapplied_ = false;
     std::unique_ptr<detail::AccessibilityBridge> accessibility_;
+    std::unique_ptr<QObject> inputWatcher_;
+    QPointer<QObject> watched_; // the top-level window whose input it watches
 };
 
 } // namespace ui

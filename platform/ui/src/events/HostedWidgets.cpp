@@ -301,6 +301,30 @@ void HostedWidget::cover(const QRect& geometry, const QRegion& covered) {
     static_cast<HostedCover*>(cover_.data())->place(geometry, covered);
 }
 
+bool HostedWidget::takeKey(QKeyEvent& key) {
+    QPointer<QWidget> widget = widget_.data();
+    if (!widget) return false;
+    if (key.type() == QEvent::ShortcutOverride) {
+        // Answered as the filter and the widget's focus proxy would answer it.
+        if (isEditingKey(key)) {
+            key.accept();
+            return true;
+        }
+        QWidget* target = widget;
+        while (target->focusProxy())
+            target = target->focusProxy();
+        static_cast<QObject*>(target)->event(&key);
+        return key.isAccepted();
+    }
+    deliverPendingPress();
+    if (!widget) return false;
+    // Straight to the widget, which passes it to its own editor: sent through Qt, a key it
+    // leaves would climb to the window on its own and be matched to shortcuts once more.
+    key.accept();
+    static_cast<QObject*>(widget.data())->event(&key);
+    return key.isAccepted();
+}
+
 void HostedWidget::paint(QPainter& painter, const QRectF& bounds) const {
     QWidget* widget = widget_.data();
     if (!widget) return;

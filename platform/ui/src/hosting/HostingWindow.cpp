@@ -233,7 +233,11 @@ bool HostingWindow::event(QEvent* event) {
         // A press or drag under way cannot end with a release this window will see.
         EventDispatcher(graph_).cancelPointer();
         break;
+    case QEvent::ShortcutOverride:
+        if (passKeyToHostedFocus(*static_cast<QKeyEvent*>(event))) return true;
+        break;
     case QEvent::KeyPress: {
+        if (passKeyToHostedFocus(*static_cast<QKeyEvent*>(event))) return true;
         // Tab moves the focus among the views before Qt moves it among widgets.
         const int key = static_cast<QKeyEvent*>(event)->key();
         if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && forwardEvent(*event, std::nullopt)) return true;
@@ -247,6 +251,7 @@ bool HostingWindow::event(QEvent* event) {
 
 void HostingWindow::showEvent(QShowEvent* event) {
     followScreen();
+    watchInput();
     QWidget::showEvent(event);
 }
 

@@ -3,6 +3,7 @@
 
 #include "ui/EventDispatcher.h"
 #include "ui/HostedFocus.h"
+#include "ui/HostedWidgets.h"
 #include "ui/QtInput.h"
 
 #include <QApplication>
@@ -10,6 +11,10 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
+#include <QWindow>
+
+#include <functional>
+#include <utility>
 
 namespace ui {
 
@@ -36,7 +41,55 @@ graphics::CGSize scrollDelta(const QWheelEvent& wheel) {
     return {-delta.x(), -delta.y()};
 }
 
+// Sees the window system's keys and presses at the top-level window, before Qt picks the
+// widget they go to.
+class InputWatcher final : public QObject {
+public:
+    explicit InputWatcher(std::function<void()> before)
+        : before_(std::move(before)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        const auto type = event->type();
+        if (type == QEvent::KeyPress || type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)
+            before_();
+        return false;
+    }
+
+private:
+    std::function<void()> before_;
+};
+
 } // namespace
+
+// Input goes where the input before it left the focus and the layout. A key or click that
+// changes them asks for an update at the next turn of the event loop, but the window system's
+// next events may be handled first (a busy machine, a fast typist): a Return that adds a row and
+// focuses its editor, then letters that belong in it. So the graph is brought up to date before
+// Qt chooses where each key or press goes.
+void HostingWindow::watchInput() {
+    QWindow* shown = window()->windowHandle();
+    if (!shown || shown == watched_) return;
+    if (!inputWatcher_) inputWatcher_ = std::make_unique<InputWatcher>([this] { updateGraphIfNeeded(); });
+    if (watched_) watched_->removeEventFilter(inputWatcher_.get());
+    watched_ = shown;
+    shown->installEventFilter(inputWatcher_.get());
+}
+
+// Qt's focus follows the views' focus to a hosted editor only once the editor shows live: a row
+// added by a key is made at the update that key asked for, and may move in painted for some
+// frames after. Keys typed meanwhile come to the window; they are the editor's all the same.
+bool HostingWindow::passKeyToHostedFocus(QKeyEvent& key) {
+    // A key that a child with Qt's focus left climbs up here; it is the window's.
+    if (QWidget* focused = focusWidget(); focused && focused != this) return false;
+    // The key sees what the input before it did, though the update that input asked for has
+    // not run yet.
+    updateGraphIfNeeded();
+    for (auto* hosted : graph_.hostedWidgets().widgets()) {
+        if (hosted->takesTextInput() && hosted->hasViewFocus()) return hosted->takeKey(key);
+    }
+    return false;
+}
 
 // A thin adapter onto the layer's event dispatcher. The writes its callbacks make invalidate the
 // graph, which schedules the next update through the graph's handler.
